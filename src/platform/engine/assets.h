@@ -1,0 +1,92 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/reflection.h"
+
+namespace cl {
+
+// Shared data loaded by name (clips, materials, sprites, animation controllers...). Each asset
+// type declares `static constexpr const char* kAssetKind` and a subsystem registers its loader.
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+
+ private:
+  std::string name_;
+};
+
+template <class T>
+class AssetRef {
+ public:
+  AssetRef() = default;
+  AssetRef(std::shared_ptr<T> asset) : asset_(std::move(asset)) {}
+  T* get() const { return asset_.get(); }
+  T* operator->() const { return asset_.get(); }
+  T& operator*() const { return *asset_; }
+  explicit operator bool() const { return asset_ != nullptr; }
+  const std::shared_ptr<T>& shared() const { return asset_; }
+  friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.asset_ == b.asset_; }
+
+ private:
+  std::shared_ptr<T> asset_;
+};
+
+class Assets {
+ public:
+  using Loader = std::function<std::shared_ptr<Asset>(Assets&, const std::string& name, std::string& error)>;
+
+  explicit Assets(std::filesystem::path root) : root_(std::move(root)) {}
+
+  const std::filesystem::path& root() const { return root_; }
+  void addLoader(const std::string& kind, Loader loader);
+  // Registers an asset made in code; it wins over files of the same name.
+  void add(const std::string& kind, const std::string& name, std::shared_ptr<Asset> asset);
+
+  std::shared_ptr<Asset> load(const std::string& kind, const std::string& name, std::string* error = nullptr);
+  template <class T>
+  std::shared_ptr<T> load(const std::string& name, std::string* error = nullptr) {
+    return std::dynamic_pointer_cast<T>(load(T::kAssetKind, name, error));
+  }
+
+  // Reads a file under the asset root; none when missing. Names never leave the root.
+  std::optional<std::string> readText(const std::filesystem::path& relative, std::string* error = nullptr) const;
+  // The file for `relative` under the root, or none when the name would leave it.
+  std::optional<std::filesystem::path> resolve(const std::filesystem::path& relative) const;
+
+ private:
+  std::filesystem::path root_;
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, Loader> loaders_;
+  std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;  // "kind:name"
+};
+
+namespace detail {
+std::shared_ptr<Asset> readAsset(const Json& j, FieldReader& r, const char* kind);
+}
+
+template <class T>
+struct FieldCodec<AssetRef<T>> {
+  static constexpr FieldKind kind = FieldKind::Asset;
+  static bool read(AssetRef<T>& out, const Json& j, FieldReader& r) {
+    if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) {
+      out = {};
+      return true;
+    }
+    auto asset = std::dynamic_pointer_cast<T>(detail::readAsset(j, r, T::kAssetKind));
+    if (!asset) return false;
+    out = AssetRef<T>(std::move(asset));
+    return true;
+  }
+  static Json write(const AssetRef<T>& v) { return v ? Json(v->name()) : Json(nullptr); }
+};
+
+}  // namespace cl

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/reflection.h"
+
+namespace cl {
+
+// One call set in the scene data: an operation of a component on some object.
+struct EventBinding {
+  std::string target;     // object path as written in the data
+  std::string component;  // type name
+  std::string operation;
+  Arg arg;                // fixed argument; none passes the event's own value, if any
+  Ref<Component> resolved;
+};
+
+// Scene-bound calls plus listeners added in code (button clicks, reward events, value changes).
+class EventBase {
+ public:
+  std::vector<EventBinding> bindings;
+  Engine* engine = nullptr;  // for reporting bindings that no longer fit
+
+ protected:
+  void invokeBindings(const Arg& value);
+};
+
+template <class... A>
+class Event : public EventBase {
+  static_assert(sizeof...(A) <= 1, "events carry no value or one");
+
+ public:
+  using Listener = std::function<void(A...)>;
+
+  int addListener(Listener listener) {
+    listeners_.push_back({nextId_, std::move(listener)});
+    return nextId_++;
+  }
+  void removeListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+  }
+  void removeAllListeners() { listeners_.clear(); }
+  std::size_t listenerCount() const { return listeners_.size(); }
+
+  void invoke(A... args) {
+    Arg value;
+    if constexpr (sizeof...(A) == 1) value = Arg(args...);
+    invokeBindings(value);
+    auto snapshot = listeners_;  // listeners may add or remove listeners
+    for (auto& [id, fn] : snapshot) fn(args...);
+  }
+
+ private:
+  std::vector<std::pair<int, Listener>> listeners_;
+  int nextId_ = 1;
+};
+
+namespace detail {
+bool readEvent(EventBase& out, const Json& j, FieldReader& r);
+Json writeEvent(const EventBase& e);
+}  // namespace detail
+
+template <class... A>
+struct FieldCodec<Event<A...>> {
+  static constexpr FieldKind kind = FieldKind::Event;
+  static bool read(Event<A...>& out, const Json& j, FieldReader& r) { return detail::readEvent(out, j, r); }
+  static Json write(const Event<A...>& v) { return detail::writeEvent(v); }
+};
+
+}  // namespace cl

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cl {
+
+enum class LogLevel { Plain, Warning, Error };
+
+const char* logLevelName(LogLevel level);
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+// The log: every line is kept in memory (tests, the console) and written to stderr.
+// Lines may come from worker threads (the store's writer, service stand-ins).
+class Log {
+ public:
+  void plain(std::string_view text) { write(LogLevel::Plain, text); }
+  void warning(std::string_view text) { write(LogLevel::Warning, text); }
+  void error(std::string_view text) { write(LogLevel::Error, text); }
+  void write(LogLevel level, std::string_view text);
+
+  std::vector<LogLine> lines() const;
+  bool contains(std::string_view text) const;
+  void clear();
+  void setEcho(bool echo) { echo_ = echo; }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LogLine> lines_;
+  bool echo_ = true;
+};
+
+}  // namespace cl
