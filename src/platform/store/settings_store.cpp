@@ -508,7 +508,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dataDir, Logg
     if (rc == SQLITE_OK) rc = rows.step();
     for (; rc == SQLITE_ROW; rc = rows.step()) {
       if (auto value = rowValue(rows)) {
-        store->table_.insert_or_assign(std::string(rows.text(0)), std::move(*value));
+        store->table_.insert_or_assign(std::string(rows.text(0)), Entry{std::move(*value)});
       } else if (skipped++ == 0) {
         firstSkipped = rows.text(0);
       }
@@ -540,21 +540,21 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dataDir, Logg
 int SettingsStore::getInt(std::string_view key, int def) const {
   auto it = table_.find(key);
   if (it == table_.end()) return def;
-  const auto* v = std::get_if<std::int32_t>(&it->second.data);
+  const auto* v = std::get_if<std::int32_t>(&it->second.value.data);
   return v ? *v : def;
 }
 
 float SettingsStore::getFloat(std::string_view key, float def) const {
   auto it = table_.find(key);
   if (it == table_.end()) return def;
-  const auto* v = std::get_if<float>(&it->second.data);
+  const auto* v = std::get_if<float>(&it->second.value.data);
   return v ? *v : def;
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view def) const {
   auto it = table_.find(key);
   if (it != table_.end()) {
-    if (const auto* v = std::get_if<std::string>(&it->second.data)) return *v;
+    if (const auto* v = std::get_if<std::string>(&it->second.value.data)) return *v;
   }
   return std::string(def);
 }
@@ -562,64 +562,69 @@ std::string SettingsStore::getString(std::string_view key, std::string_view def)
 std::optional<Value> SettingsStore::get(std::string_view key) const {
   auto it = table_.find(key);
   if (it == table_.end()) return std::nullopt;
-  return it->second;
+  return it->second.value;
 }
 
 bool SettingsStore::hasKey(std::string_view key) const { return table_.find(key) != table_.end(); }
 
 std::vector<std::pair<std::string, Value>> SettingsStore::dump() const {
-  std::vector<std::pair<std::string, Value>> out(table_.begin(), table_.end());
+  std::vector<std::pair<std::string, Value>> out;
+  out.reserve(table_.size());
+  for (const auto& [key, e] : table_) out.emplace_back(key, e.value);
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return out;
 }
 
-Value& SettingsStore::slot(std::string_view key) {
+SettingsStore::Entry& SettingsStore::entry(std::string_view key) {
   auto it = table_.find(key);
-  if (it == table_.end()) it = table_.emplace(std::string(key), Value{}).first;
+  if (it == table_.end()) it = table_.emplace(std::string(key), Entry{}).first;
   return it->second;
 }
 
 void SettingsStore::setInt(std::string_view key, int v) {
-  Value& value = slot(key);
-  value.data = static_cast<std::int32_t>(v);
-  markDirty(key, &value);
+  Entry& e = entry(key);
+  e.value.data = static_cast<std::int32_t>(v);
+  markDirty(key, e);
 }
 
 void SettingsStore::setFloat(std::string_view key, float v) {
-  Value& value = slot(key);
-  value.data = v;
-  markDirty(key, &value);
+  Entry& e = entry(key);
+  e.value.data = v;
+  markDirty(key, e);
 }
 
 void SettingsStore::setString(std::string_view key, std::string_view v) {
-  Value& value = slot(key);
-  if (auto* text = std::get_if<std::string>(&value.data)) {
+  Entry& e = entry(key);
+  if (auto* text = std::get_if<std::string>(&e.value.data)) {
     text->assign(v);  // keeps the capacity
   } else {
-    value.data.emplace<std::string>(v);
+    e.value.data.emplace<std::string>(v);
   }
-  markDirty(key, &value);
+  markDirty(key, e);
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
   auto it = table_.find(key);
   if (it == table_.end()) return;  // not in memory means not on disk either
-  markDirty(key, nullptr);
   table_.erase(it);
+  if (!writer_) return;
+  auto pending = dirty_.find(key);
+  if (pending == dirty_.end()) {
+    dirty_.emplace(std::string(key), std::nullopt);
+  } else {
+    pending->second.reset();
+  }
 }
 
-void SettingsStore::markDirty(std::string_view key, const Value* v) {
+void SettingsStore::markDirty(std::string_view key, Entry& e) {
   if (!writer_) return;
-  auto it = dirty_.find(key);
-  if (it == dirty_.end()) {
-    dirty_.emplace(std::string(key), v ? std::optional<Value>(*v) : std::nullopt);
-  } else if (!v) {
-    it->second.reset();
-  } else if (it->second) {
-    *it->second = *v;
-  } else {
-    it->second.emplace(*v);
+  if (e.pendingEpoch != epoch_) {
+    auto it = dirty_.find(key);
+    if (it == dirty_.end()) it = dirty_.emplace(std::string(key), std::nullopt).first;
+    e.pending = &it->second;  // map nodes never move, so the pointer holds until the hand-off
+    e.pendingEpoch = epoch_;
   }
+  *e.pending = e.value;
 }
 
 void SettingsStore::tick(double realSeconds) {
@@ -640,6 +645,7 @@ void SettingsStore::requestSave() {
 
 std::uint64_t SettingsStore::handOff(bool durable) {
   lastHandOff_ = lastTick_;
+  ++epoch_;
   return writer_->submit(dirty_, durable);
 }
 
@@ -653,6 +659,7 @@ bool SettingsStore::close() {
   bool ok = flush();
   writer_.reset();
   dirty_.clear();
+  ++epoch_;
   return ok;
 }
 

@@ -86,16 +86,24 @@ class SettingsStore {
   using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
   // nullopt marks a deletion.
   using ChangeMap = KeyMap<std::optional<Value>>;
+  struct Entry {
+    Value value;
+    // This key's slot in dirty_, valid while pendingEpoch == epoch_: a repeated write to a
+    // key costs one hash lookup, not two.
+    std::optional<Value>* pending = nullptr;
+    std::uint64_t pendingEpoch = 0;
+  };
   class Writer;
 
   explicit SettingsStore(Logger logger);
-  Value& slot(std::string_view key);
-  void markDirty(std::string_view key, const Value* v);
+  Entry& entry(std::string_view key);
+  void markDirty(std::string_view key, Entry& e);
   std::uint64_t handOff(bool durable);
 
   Logger logger_;
-  KeyMap<Value> table_;
+  KeyMap<Entry> table_;
   ChangeMap dirty_;
+  std::uint64_t epoch_ = 1;  // bumped whenever dirty_ is handed off or cleared
   std::unique_ptr<Writer> writer_;
   double lastTick_ = 0.0;
   double lastHandOff_ = 0.0;
