@@ -59,6 +59,7 @@ RoutineHandle RoutineScheduler::start(Behaviour& owner, Routine routine) {
   s.condition = nullptr;
   h.promise().scheduler = this;
   h.promise().slot = slot;
+  s.ownerIndex = static_cast<std::uint32_t>(owner.routineSlots_.size());
   owner.routineSlots_.push_back(slot);
   RoutineHandle handle{slot, s.generation};
   resume(slot);
@@ -96,11 +97,10 @@ void RoutineScheduler::finish(std::uint32_t slot) {
   ++s.generation;
   if (s.owner) {
     auto& list = s.owner->routineSlots_;
-    auto it = std::find(list.begin(), list.end(), slot);
-    if (it != list.end()) {
-      *it = list.back();
-      list.pop_back();
-    }
+    std::uint32_t moved = list.back();
+    list[s.ownerIndex] = moved;
+    slots_[moved].ownerIndex = s.ownerIndex;
+    list.pop_back();
   }
   s.owner = nullptr;
   free_.push_back(slot);

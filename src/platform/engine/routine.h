@@ -108,6 +108,7 @@ class RoutineScheduler {
   struct Slot {
     Routine::Handle handle;
     Behaviour* owner = nullptr;
+    std::uint32_t ownerIndex = 0;  // position in the owner's list, for O(1) removal
     std::uint32_t generation = 0;
     bool active = false;
     bool cancelled = false;

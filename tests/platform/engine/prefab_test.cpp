@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/engine/engine.h"
+
+namespace cl {
+namespace {
+
+class Link : public Behaviour {
+ public:
+  Ref<SceneObject> other;
+  int value = 0;
+  static void reflect(TypeBuilder<Link>& t) { t.field("other", &Link::other).field("value", &Link::value); }
+};
+
+// An engine over a throw-away asset folder holding the files each test writes.
+class PrefabTest : public ::testing::Test {
+ protected:
+  PrefabTest() : root_(std::filesystem::temp_directory_path() / ("cl_prefab_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(root_ / "prefabs");
+    std::filesystem::create_directories(root_ / "scenes");
+    EngineConfig c;
+    c.assetRoot = root_;
+    c.clock = clock_;
+    c.echoLog = false;
+    engine_ = std::make_unique<Engine>(c);
+    engine_->types().add<Link>("Link");
+  }
+  ~PrefabTest() override {
+    engine_.reset();
+    std::filesystem::remove_all(root_);
+  }
+  // The parse runs on a worker: give it real time, frame by frame.
+  void runUntilDone(const SceneLoad& load) {
+    for (int i = 0; i < 5000 && !load.done; ++i) {
+      engine_->runFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  void write(const std::string& relative, const std::string& text) { std::ofstream(root_ / relative) << text; }
+
+  std::filesystem::path root_;
+  std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(PrefabTest, InstancesResolveTheirOwnReferencesAndTakeOverrides) {
+  write("prefabs/Bus.json", R"({"objects": [{"name": "Bus", "tag": "Player", "components": [
+      {"type": "Link", "other": "@/Door", "value": 1}],
+      "children": [{"name": "Door", "components": [{"type": "Link", "other": "@/"}]}]}]})");
+  write("scenes/Town.json", R"({"objects": [
+      {"name": "Marker"},
+      {"name": "Trucks", "children": [
+        {"prefab": "Bus", "name": "Bus0", "position": [1, 0, 0]},
+        {"prefab": "Bus", "name": "Bus1", "active": false, "overrides": [
+          {"path": "", "components": {"Link": {"value": 7}}},
+          {"path": "Door", "components": {"Link": {"other": "@/Marker"}}}]}]}]})");
+  ASSERT_TRUE(engine_->loadSceneNow("Town"));
+  EXPECT_TRUE(engine_->log().lines().empty()) << engine_->log().lines().front().text;
+  SceneObject* bus0 = engine_->find("/Trucks/Bus0");
+  SceneObject* bus1 = engine_->find("/Trucks/Bus1");
+  ASSERT_TRUE(bus0 && bus1);
+  EXPECT_EQ(bus0->tag(), "Player");
+  EXPECT_EQ(bus0->getComponent<Link>()->other.get(), engine_->find("/Trucks/Bus0/Door"));
+  EXPECT_EQ(engine_->find("/Trucks/Bus0/Door")->getComponent<Link>()->other.get(), bus0);
+  EXPECT_EQ(bus1->getComponent<Link>()->value, 7);
+  EXPECT_EQ(bus0->getComponent<Link>()->value, 1);
+  EXPECT_EQ(engine_->find("/Trucks/Bus1/Door")->getComponent<Link>()->other.get(), engine_->find("/Marker"));
+  EXPECT_FALSE(bus1->activeSelf());
+
+  SceneObject* spawned = engine_->instantiate("Bus", Vec3(0, 0, 9), identityQuat());
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->getComponent<Link>()->other.get(), &spawned->transform().child(0)->object());
+  EXPECT_FLOAT_EQ(spawned->transform().position().z, 9.0f);
+}
+
+TEST_F(PrefabTest, APrefabThatContainsItselfIsRefused) {
+  write("prefabs/Loop.json", R"({"objects": [{"name": "L", "children": [{"prefab": "Loop"}]}]})");
+  SceneObject* o = engine_->instantiate("Loop");
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->transform().childCount(), 0u);
+  EXPECT_TRUE(engine_->log().contains("prefab \"Loop\" contains itself"));
+}
+
+TEST_F(PrefabTest, AsyncLoadSwapsTheSceneInAtAFrameEnd) {
+  write("scenes/A.json", R"({"objects": [{"name": "InA"}]})");
+  write("scenes/B.json", R"({"objects": [{"name": "InB"}]})");
+  ASSERT_TRUE(engine_->loadSceneNow("A"));
+  auto load = engine_->loadSceneAsync("B");
+  runUntilDone(*load);
+  ASSERT_TRUE(load->done);
+  EXPECT_FALSE(load->failed);
+  EXPECT_EQ(engine_->sceneName(), "B");
+  EXPECT_NE(engine_->find("/InB"), nullptr);
+  EXPECT_EQ(engine_->find("/InA"), nullptr);
+
+  auto missing = engine_->loadSceneAsync("Nope");
+  EXPECT_TRUE(missing->done);
+  EXPECT_TRUE(missing->failed);
+  write("scenes/Broken.json", "{");
+  auto broken = engine_->loadSceneAsync("Broken");
+  runUntilDone(*broken);
+  EXPECT_TRUE(broken->failed);
+  EXPECT_EQ(engine_->sceneName(), "B");
+}
+
+}  // namespace
+}  // namespace cl
