@@ -1,0 +1,11 @@
+#include "platform/physics/plane_collider.h"
+
+namespace cl {
+
+ColliderShape PlaneCollider::shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Kind::Plane;
+  return s;
+}
+
+}  // namespace cl
