@@ -1,0 +1,202 @@
+#include "platform/ui/sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <unordered_map>
+
+// Static linkage keeps stb_image private to this file, whoever else embeds it.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wtype-limits"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace cl {
+
+Vec4 Sprite::uvRect() const {
+  if (!texture || texture->width <= 0 || texture->height <= 0) return {0.0f, 0.0f, 1.0f, 1.0f};
+  float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+  return {rectX / w, rectY / h, (rectX + rectWidth) / w, (rectY + rectHeight) / h};
+}
+
+std::shared_ptr<Sprite> Sprite::fromTexture(std::shared_ptr<const SpriteTexture> texture, int x, int y,
+                                            int width, int height) {
+  auto s = std::make_shared<Sprite>();
+  s->rectX = x;
+  s->rectY = y;
+  s->rectWidth = width;
+  s->rectHeight = height;
+  s->nativeSize = Vec2(static_cast<float>(width), static_cast<float>(height));
+  s->texture = std::move(texture);
+  return s;
+}
+
+std::shared_ptr<Sprite> Sprite::rounded(int width, int height, float radius, Vec4 color) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  radius = std::clamp(radius, 0.0f, 0.5f * static_cast<float>(std::min(width, height)));
+  auto tex = std::make_shared<SpriteTexture>();
+  tex->width = width;
+  tex->height = height;
+  tex->pixels.resize(static_cast<std::size_t>(width) * height * 4);
+  const Vec2 half(0.5f * width, 0.5f * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      // Signed distance from the pixel centre to the rounded rectangle's edge.
+      Vec2 p = glm::abs(Vec2(x + 0.5f, y + 0.5f) - half) - (half - Vec2(radius));
+      float d = glm::length(glm::max(p, Vec2(0.0f))) + std::min(std::max(p.x, p.y), 0.0f) - radius;
+      float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+      std::uint8_t* px = &tex->pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+      for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>(std::lround(std::clamp(color[c], 0.0f, 1.0f) * 255.0f));
+      px[3] = static_cast<std::uint8_t>(std::lround(std::clamp(color.w, 0.0f, 1.0f) * coverage * 255.0f));
+    }
+  return fromTexture(std::move(tex), 0, 0, width, height);
+}
+
+std::shared_ptr<Sprite> Sprite::solid(int width, int height, Vec4 color) { return rounded(width, height, 0.0f, color); }
+
+std::shared_ptr<SpriteTexture> Sprite::decodeImage(const std::string& bytes, const std::string& name,
+                                                   std::string& error) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                        static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!data) {
+    error = "cannot decode image " + name + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+    return nullptr;
+  }
+  auto tex = std::make_shared<SpriteTexture>();
+  tex->name = name;
+  tex->width = w;
+  tex->height = h;
+  tex->pixels.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return tex;
+}
+
+namespace {
+
+// Decoded files shared between the sprites cut from them.
+struct TextureCache {
+  std::mutex mutex;
+  std::unordered_map<std::string, std::shared_ptr<const SpriteTexture>> byName;
+};
+
+std::shared_ptr<const SpriteTexture> loadTexture(Assets& assets, TextureCache& cache, const std::string& name,
+                                                 std::string& error) {
+  {
+    std::lock_guard lock(cache.mutex);
+    auto it = cache.byName.find(name);
+    if (it != cache.byName.end()) return it->second;
+  }
+  std::string file = "textures/" + name + ".png";
+  auto bytes = assets.readText(file, &error);
+  if (!bytes) return nullptr;
+  auto tex = Sprite::decodeImage(*bytes, file, error);
+  if (!tex) return nullptr;
+  std::lock_guard lock(cache.mutex);
+  return cache.byName.emplace(name, std::move(tex)).first->second;
+}
+
+bool readInts(const Json& j, std::size_t n, int* out) {
+  if (!j.is_array() || j.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!j[i].is_number()) return false;
+    double v = j[i].get<double>();
+    if (!std::isfinite(v) || v < 0 || v > 16384) return false;
+    out[i] = static_cast<int>(v);
+  }
+  return true;
+}
+
+std::shared_ptr<Sprite> spriteFromJson(Assets& assets, TextureCache& cache, const std::string& file,
+                                       const std::string& text, std::string& error) {
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = file + ": not a JSON object";
+    return nullptr;
+  }
+  if (j.contains("generate")) {
+    const Json& g = j["generate"];
+    int size[2] = {64, 64};
+    if (j.contains("size") && !readInts(j["size"], 2, size)) {
+      error = file + ": \"size\" must be [width, height]";
+      return nullptr;
+    }
+    Vec4 color(1.0f);
+    if (j.contains("color")) {
+      const Json& c = j["color"];
+      if (!c.is_array() || c.size() != 4 || !std::all_of(c.begin(), c.end(), [](const Json& v) { return v.is_number(); })) {
+        error = file + ": \"color\" must be [r, g, b, a]";
+        return nullptr;
+      }
+      for (int i = 0; i < 4; ++i) color[i] = c[static_cast<std::size_t>(i)].get<float>();
+    }
+    float radius = j.contains("radius") && j["radius"].is_number() ? j["radius"].get<float>() : 0.0f;
+    if (g == "solid") return Sprite::solid(size[0], size[1], color);
+    if (g == "rounded") return Sprite::rounded(size[0], size[1], radius, color);
+    if (g == "circle") return Sprite::rounded(size[0], size[1], 0.5f * std::min(size[0], size[1]), color);
+    error = file + ": unknown \"generate\" " + g.dump() + " (solid, rounded, circle)";
+    return nullptr;
+  }
+  if (!j.contains("texture") || !j["texture"].is_string()) {
+    error = file + ": needs \"texture\" or \"generate\"";
+    return nullptr;
+  }
+  auto tex = loadTexture(assets, cache, j["texture"].get<std::string>(), error);
+  if (!tex) return nullptr;
+  int r[4] = {0, 0, tex->width, tex->height};
+  if (j.contains("rect") && !readInts(j["rect"], 4, r)) {
+    error = file + ": \"rect\" must be [x, y, width, height]";
+    return nullptr;
+  }
+  if (r[2] <= 0 || r[3] <= 0 || r[0] + r[2] > tex->width || r[1] + r[3] > tex->height) {
+    error = file + ": \"rect\" lies outside the " + std::to_string(tex->width) + "x" +
+            std::to_string(tex->height) + " texture";
+    return nullptr;
+  }
+  auto sprite = Sprite::fromTexture(std::move(tex), r[0], r[1], r[2], r[3]);
+  if (j.contains("nativeSize")) {
+    int n[2];
+    if (!readInts(j["nativeSize"], 2, n)) {
+      error = file + ": \"nativeSize\" must be [width, height]";
+      return nullptr;
+    }
+    sprite->nativeSize = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
+  }
+  return sprite;
+}
+
+}  // namespace
+
+void Sprite::installLoader(Assets& assets) {
+  auto cache = std::make_shared<TextureCache>();
+  assets.addLoader(kAssetKind, [cache](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+    std::string png = "textures/" + name + ".png";
+    if (auto path = a.resolve(png); path && std::filesystem::exists(*path)) {
+      auto tex = loadTexture(a, *cache, name, error);
+      if (!tex) return nullptr;
+      return fromTexture(tex, 0, 0, tex->width, tex->height);
+    }
+    std::string json = "textures/" + name + ".json";
+    if (auto path = a.resolve(json); path && std::filesystem::exists(*path)) {
+      auto text = a.readText(json, &error);
+      if (!text) return nullptr;
+      return spriteFromJson(a, *cache, json, *text, error);
+    }
+    error = "no sprite named \"" + name + "\" (looked for " + png + " and " + json + ")";
+    return nullptr;
+  });
+}
+
+}  // namespace cl

@@ -1,0 +1,15 @@
+#include "platform/ui/text.h"
+
+namespace cl {
+
+void Text::reflect(TypeBuilder<Text>& t) {
+  t.field("text", &Text::text)
+      .field("fontSize", &Text::fontSize)
+      .field("alignment", &Text::alignment)
+      .field("wrap", &Text::wrap)
+      .field("bold", &Text::bold)
+      .field("font", &Text::font)
+      .field("lineSpacing", &Text::lineSpacing);
+}
+
+}  // namespace cl
