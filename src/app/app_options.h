@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace cl {
+
+// What the command line asked for. Options owned by subsystems that are not built yet are
+// carried here until those subsystems read them.
+struct AppOptions {
+  bool headless = false;
+  std::filesystem::path dataDir;  // empty: no usable folder, the store lives in memory
+  std::filesystem::path assetDir;
+  std::optional<std::filesystem::path> servicesFile;
+  std::string scene;  // empty: the start scene
+  std::optional<int> playMode;
+  bool console = false;
+  std::optional<std::filesystem::path> script;
+  double fixedDt = 1.0 / 60.0;
+  std::optional<std::filesystem::path> screenshot;
+  int frames = 0;
+  std::optional<int> width;
+  std::optional<int> height;
+  bool fullscreen = false;
+
+  // The console, a script and a screenshot run on a manual clock that only commands move.
+  bool manualClock() const { return console || script.has_value() || screenshot.has_value(); }
+};
+
+}  // namespace cl

@@ -1,0 +1,150 @@
+#include "app/application.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include "app/console.h"
+#include "app/core_commands.h"
+#include "platform/engine/engine.h"
+#include "platform/services/analytics_log.h"
+#include "platform/store/settings_service.h"
+#include "state/play_mode.h"
+#include "state/state_types.h"
+
+namespace cl {
+
+Application::Application(AppOptions options) : options_(std::move(options)) {
+  EngineConfig config;
+  config.assetRoot = options_.assetDir;
+  if (options_.manualClock()) config.clock = std::make_shared<ManualClock>();
+  engine_ = std::make_unique<Engine>(config);  // resets the class-wide values: a new run
+  installSubsystems();
+  registerTypes();
+  console_ = std::make_unique<Console>(*engine_, options_.fixedDt);
+  addCoreCommands(*console_);
+  reportInertOptions();
+  // Set after the engine (which resets it) and before the first scene reads it.
+  if (options_.playMode) PlayMode::DecisionValue = *options_.playMode;
+  enterFirstScene();
+}
+
+Application::~Application() {
+  console_.reset();
+  engine_.reset();  // shuts down: the store is flushed on quit
+}
+
+void Application::installSubsystems() {
+  Engine& e = *engine_;
+  if (options_.dataDir.empty()) {
+    e.log().error("Settings: no data folder (set --data-dir, XDG_DATA_HOME or HOME)");
+    e.log().plain("Settings: going on with an in-memory store; changes will not be saved");
+    SettingsService::installInMemory(e);
+  } else {
+    SettingsService::install(e, options_.dataDir);
+  }
+  e.addSubsystem(std::make_unique<AnalyticsLog>(e));
+  installStateSubsystems(e);
+}
+
+void Application::registerTypes() {
+  registerStateTypes(engine_->types());
+}
+
+void Application::reportInertOptions() {
+  Log& log = engine_->log();
+  if (options_.servicesFile)
+    log.plain("--services: the service stand-ins are not built yet; \"" +
+              options_.servicesFile->string() + "\" is not read");
+  if (options_.width || options_.height || options_.fullscreen)
+    log.plain(
+        "--width/--height/--fullscreen: there is no renderer yet; the window options have no "
+        "effect");
+  if (!options_.headless) log.plain("There is no renderer yet: running without a window");
+}
+
+std::string Application::startScene(const std::filesystem::path& assetDir) {
+  const auto scenes = assetDir / "scenes";
+  std::ifstream start(scenes / "start.txt");
+  std::string line;
+  while (start && std::getline(start, line)) {
+    auto first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) continue;
+    auto last = line.find_last_not_of(" \t\r");
+    return line.substr(first, last - first + 1);
+  }
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(scenes, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json" && it->is_regular_file(ec))
+      names.push_back(it->path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names.empty() ? std::string() : names.front();
+}
+
+void Application::enterFirstScene() {
+  std::string scene = options_.scene.empty() ? startScene(options_.assetDir) : options_.scene;
+  if (scene.empty()) {
+    engine_->log().error("No start scene: \"" + (options_.assetDir / "scenes").string() +
+                         "\" holds no scene; going on with an empty one");
+    return;
+  }
+  if (!engine_->loadSceneNow(scene)) engine_->log().plain("Going on with an empty scene");
+}
+
+int Application::run(std::istream& in, std::ostream& out, const std::atomic<bool>* interrupted) {
+  if (options_.screenshot) return runScreenshot();
+  if (options_.console || options_.script) return runCommands(in, out);
+  return runRealLoop(interrupted);
+}
+
+int Application::runRealLoop(const std::atomic<bool>* interrupted) {
+  using Clock = std::chrono::steady_clock;
+  // Without a renderer to wait for the display, frames are paced here.
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  auto next = Clock::now();
+  while (!engine_->quitRequested()) {
+    if (interrupted && interrupted->load()) engine_->quit();
+    engine_->frame();
+    next += kFrame;
+    auto now = Clock::now();
+    if (next < now)
+      next = now;
+    else
+      std::this_thread::sleep_until(next);
+  }
+  return 0;
+}
+
+int Application::runScreenshot() {
+  engine_->runFrames(options_.frames, options_.fixedDt);
+  if (!screenshotWriter_) {
+    engine_->log().plain("--screenshot: there is no renderer yet; \"" +
+                         options_.screenshot->string() + "\" was not written");
+    return 0;
+  }
+  std::string error;
+  if (!screenshotWriter_(*options_.screenshot, &error)) {
+    engine_->log().error("--screenshot: " + error);
+    return 1;
+  }
+  return 0;
+}
+
+int Application::runCommands(std::istream& in, std::ostream& out) {
+  if (options_.script) {
+    std::ifstream file(*options_.script);
+    if (!file) {
+      engine_->log().error("--script: cannot read \"" + options_.script->string() + "\"");
+      return 1;
+    }
+    console_->serve(file, out);
+  }
+  if (options_.console && !console_->quitRequested()) console_->serve(in, out);
+  return 0;
+}
+
+}  // namespace cl

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/app_options.h"
+
+namespace cl {
+
+class Console;
+class Engine;
+
+// The program: builds the engine with its subsystems and types, enters the first scene and
+// runs the real loop, the console, or the screenshot mode.
+class Application {
+ public:
+  using ScreenshotWriter =
+      std::function<bool(const std::filesystem::path& file, std::string* error)>;
+
+  explicit Application(AppOptions options);
+  ~Application();
+
+  // Returns the process exit code. `interrupted` (a signal) ends the real loop like a quit.
+  int run(std::istream& in, std::ostream& out, const std::atomic<bool>* interrupted = nullptr);
+
+  Engine& engine() { return *engine_; }
+  Console& console() { return *console_; }
+  const AppOptions& options() const { return options_; }
+  // Captures the frame for --screenshot; set by the renderer once it exists.
+  void setScreenshotWriter(ScreenshotWriter writer) { screenshotWriter_ = std::move(writer); }
+
+  // The scene named by assets/scenes/start.txt, else the first scene file by name.
+  static std::string startScene(const std::filesystem::path& assetDir);
+
+ private:
+  void installSubsystems();
+  void registerTypes();
+  void reportInertOptions();
+  void enterFirstScene();
+  int runRealLoop(const std::atomic<bool>* interrupted);
+  int runScreenshot();
+  int runCommands(std::istream& in, std::ostream& out);
+
+  AppOptions options_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Console> console_;
+  ScreenshotWriter screenshotWriter_;
+};
+
+}  // namespace cl

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/app_options.h"
+
+namespace cl {
+
+struct CommandLine {
+  bool run = false;  // false: print `message` and exit with `exitCode`
+  int exitCode = 0;
+  std::string message;  // help text (exit code 0) or what was wrong (non-zero)
+  AppOptions options;
+};
+
+using Environment = std::function<std::optional<std::string>(const char* name)>;
+std::optional<std::string> processEnvironment(const char* name);
+
+// Parses the program's arguments; the environment gives the data folder's default
+// ($XDG_DATA_HOME/coachline, else $HOME/.local/share/coachline).
+CommandLine parseCommandLine(int argc, const char* const* argv,
+                             const Environment& env = processEnvironment);
+std::filesystem::path defaultDataDir(const Environment& env);
+
+}  // namespace cl

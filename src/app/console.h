@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cl {
+
+class Engine;
+using Json = nlohmann::json;
+
+// One answer of the console: {"ok":true, fields...} or {"ok":false,"error":...}.
+struct ConsoleReply {
+  bool ok = true;
+  Json fields = Json::object();
+  std::string error;
+
+  static ConsoleReply success(Json fields = Json::object());
+  static ConsoleReply failure(std::string error);
+  // The answer as one line of JSON, whatever the locale and whatever bytes the texts hold.
+  std::string line() const;
+};
+
+// The arguments of one command, after the command's name.
+struct ConsoleArgs {
+  std::string command;
+  std::vector<std::string> values;
+  std::string usage;
+
+  std::size_t size() const { return values.size(); }
+  const std::string& operator[](std::size_t i) const { return values[i]; }
+  ConsoleReply usageError() const { return ConsoleReply::failure("usage: " + usage); }
+};
+
+// The automation console: one command per line, one JSON answer per command. Commands live in
+// a table so that each part of the program can add its own without touching the parser.
+class Console {
+ public:
+  using Handler = std::function<ConsoleReply(const ConsoleArgs& args)>;
+
+  Console(Engine& engine, double fixedDt);
+
+  // Adds a command, or replaces the one of that name.
+  void addCommand(std::string name, std::string usage, Handler handler);
+  bool hasCommand(std::string_view name) const;
+  // Name and usage of every command, sorted by name.
+  std::vector<std::pair<std::string, std::string>> commands() const;
+
+  // Runs one line. Blank lines and lines starting with '#' are no command: the answer is empty.
+  std::string execute(std::string_view line);
+  ConsoleReply run(std::string_view line);
+  // Answers every line of `in` on `out` until a quit or the end of the input.
+  void serve(std::istream& in, std::ostream& out);
+
+  // Splits at blanks; double quotes keep blanks inside one argument, and a backslash makes the
+  // next quote or backslash literal. False, with `error` set, on an unterminated quote.
+  static bool split(std::string_view line, std::vector<std::string>& out, std::string& error);
+
+  Engine& engine() { return engine_; }
+  double fixedDt() const { return fixedDt_; }
+  // Set by the quit command (and when the game itself asks to quit): serve stops.
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const;
+
+ private:
+  struct Command {
+    std::string usage;
+    Handler handler;
+  };
+  Engine& engine_;
+  double fixedDt_;
+  bool quit_ = false;
+  std::map<std::string, Command, std::less<>> commands_;
+};
+
+// Locale-free number parsing of a whole argument (std::from_chars); false when it is not one.
+bool parseNumber(std::string_view text, int& out);
+bool parseNumber(std::string_view text, float& out);
+bool parseNumber(std::string_view text, double& out);
+// Shortest text that reads back as the same number, never with a decimal comma.
+std::string formatNumber(double value);
+// A float as the JSON number that prints as its shortest round-trip text (1.5, 0.1).
+Json floatToJson(float value);
+
+}  // namespace cl
