@@ -40,7 +40,7 @@ Engine::~Engine() { shutdown(); }
 void Engine::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  for (auto& s : subsystems_) s->onQuit();
+  eachSubsystem([&](Subsystem& s) { s.onQuit(); });
   auto roots = active_.roots;
   for (SceneObject* r : roots) destroyNow(*r);
   roots = persistent_.roots;
@@ -50,6 +50,13 @@ void Engine::shutdown() {
   if (asyncParse_ && asyncParse_->worker.joinable()) asyncParse_->worker.join();
   subsystemIndex_.clear();
   subsystems_.clear();
+}
+
+// Subsystems may be added while they are being called (a lazily installed service): walk by
+// index so that an addition never invalidates the walk.
+template <class F>
+void Engine::eachSubsystem(F&& f) {
+  for (std::size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i]);
 }
 
 // ---- objects ------------------------------------------------------------------------------
@@ -276,7 +283,7 @@ void Engine::frame() {
   routines_.setNow(time_.time, now);
 
   // Input.
-  for (auto& s : subsystems_) s->onInput();
+  eachSubsystem([&](Subsystem& s) { s.onInput(); });
   // Behaviours that became active since the last frame start before they update.
   runPendingStarts();
   // Fixed physics steps of scaled time.
@@ -290,19 +297,19 @@ void Engine::frame() {
   // Delayed calls that are due.
   delayed_.run(time_.time, log_);
   // Animation and layout.
-  for (auto& s : subsystems_) s->onAnimate();
+  eachSubsystem([&](Subsystem& s) { s.onAnimate(); });
   // Late update (cameras follow what moved).
   runHandlers(lateUpdate_, &Behaviour::onLateUpdate);
   // Render, then the immediate-mode pass.
-  for (auto& s : subsystems_) s->onRender();
+  eachSubsystem([&](Subsystem& s) { s.onRender(); });
   runHandlers(gui_, &Behaviour::onGui);
-  for (auto& s : subsystems_) s->onPresent();
+  eachSubsystem([&](Subsystem& s) { s.onPresent(); });
   // Routines waiting for the end of the frame.
   routines_.resumeEndOfFrame();
   // Deferred destroys, then a requested scene change.
   runDeferredDestroys();
   runSceneChange();
-  for (auto& s : subsystems_) s->onFrameEnd();
+  eachSubsystem([&](Subsystem& s) { s.onFrameEnd(); });
 }
 
 void Engine::runHandlers(std::vector<Behaviour*>& list, void (Behaviour::*handler)()) {
@@ -349,7 +356,7 @@ void Engine::runPhysicsSteps() {
     time_.inPhysicsStep = true;
     time_.deltaTime = static_cast<float>(fixed);
     runHandlers(physics_, &Behaviour::onPhysicsStep);
-    for (auto& s : subsystems_) s->onPhysicsStep(static_cast<float>(fixed));
+    eachSubsystem([&](Subsystem& s) { s.onPhysicsStep(static_cast<float>(fixed)); });
     routines_.resumePhysicsStep();
     time_.deltaTime = frameDelta;
     time_.inPhysicsStep = false;
@@ -484,7 +491,7 @@ void Engine::runSceneChange() {
 }
 
 void Engine::replaceScene(const std::string& name, std::shared_ptr<const Json> doc, std::string* error) {
-  for (auto& s : subsystems_) s->onSceneChanging();
+  eachSubsystem([&](Subsystem& s) { s.onSceneChanging(); });
   // The old scene goes completely before the new one is built.
   auto roots = active_.roots;
   for (SceneObject* r : roots) destroyNow(*r);
@@ -492,7 +499,7 @@ void Engine::replaceScene(const std::string& name, std::shared_ptr<const Json> d
   compactLists();
   active_.name = name;
   loader_->buildScene(*doc, name + ".json", error);
-  for (auto& s : subsystems_) s->onSceneLoaded();
+  eachSubsystem([&](Subsystem& s) { s.onSceneLoaded(); });
 }
 
 SceneObject* Engine::instantiate(const std::string& prefab, SceneObject* parent, std::string* error) {
@@ -507,10 +514,10 @@ SceneObject* Engine::instantiate(const std::string& prefab, Vec3 position, Quat 
 // ---- application events -------------------------------------------------------------------
 
 void Engine::notifyFocus(bool focused) {
-  for (auto& s : subsystems_) s->onFocus(focused);
+  eachSubsystem([&](Subsystem& s) { s.onFocus(focused); });
 }
 void Engine::notifyPause(bool paused) {
-  for (auto& s : subsystems_) s->onPause(paused);
+  eachSubsystem([&](Subsystem& s) { s.onPause(paused); });
 }
 void Engine::quit() { quitRequested_ = true; }
 

@@ -154,6 +154,8 @@ class Engine {
   void runSceneChange();
   void replaceScene(const std::string& name, std::shared_ptr<const Json> doc, std::string* error);
   void compactLists();
+  template <class F>
+  void eachSubsystem(F&& f);
   bool isLive(const SceneObject* object) const;
 
   EngineConfig config_;

@@ -160,6 +160,18 @@ class TypeBuilder {
     return *this;
   }
 
+  template <class R>
+  TypeBuilder& method(std::string name, R (T::*fn)() const) {
+    MethodInfo m;
+    m.name = std::move(name);
+    m.call = [fn](void* self, const Arg&) -> Json {
+      const T* obj = static_cast<const T*>(self);
+      return callAndWrap<R>([&] { return (obj->*fn)(); });
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
   template <class R, class A>
   TypeBuilder& method(std::string name, R (T::*fn)(A)) {
     using P = std::decay_t<A>;
