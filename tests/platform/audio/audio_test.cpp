@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/audio/audio_cues.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/audio_types.h"
+#include "support/engine_fixture.h"
+
+namespace cl {
+namespace {
+
+AssetRef<AudioClip> dcClip(const std::string& name, float seconds, std::int16_t value) {
+  std::vector<std::int16_t> s(2 * static_cast<std::size_t>(seconds * AudioClip::kSampleRate),
+                              value);
+  return AssetRef<AudioClip>(AudioClip::fromPcm(name, std::move(s)));
+}
+
+class AudioTest : public test::EngineTest {
+ protected:
+  AudioTest() {
+    registerAudioTypes(engine().types());
+    installAudio(engine(), AudioBackendKind::Null);
+    audio = engine().subsystem<AudioSystem>();
+  }
+
+  AudioSource* source(const std::string& name, AssetRef<AudioClip> clip = {}, bool loop = false) {
+    SceneObject* o = engine().createObject(name);
+    auto* s = o->addComponent<AudioSource>();
+    s->playOnAwake = false;
+    s->clip = std::move(clip);
+    s->loop = loop;
+    return s;
+  }
+
+  // Polls a clip decoding in the background (no time limit is asserted, only a bound).
+  void waitLoaded(const AudioClip& clip) {
+    for (int i = 0; i < 5000 && clip.loadState() == AudioLoadState::Loading; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    step();
+  }
+
+  std::filesystem::path tempFile(const std::string& name) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("coachline_audio_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir / name;
+  }
+
+  AudioSystem* audio = nullptr;
+};
+
+TEST_F(AudioTest, OneShotsOverlapWithoutInterruptingTheClip) {
+  AudioSource* s = source("Sfx", dcClip("hum", 1.0f, 100), true);
+  s->play();
+  s->playOneShot(dcClip("tick", 0.5f, 100));
+  s->playOneShot(dcClip("tock", 0.5f, 100), 0.5f);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(s->playingOneShots(), 2);
+  advance(0.25);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(s->playingOneShots(), 2);
+  advance(0.5);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(s->playingOneShots(), 0);
+  auto played = audio->played();
+  ASSERT_EQ(played.size(), 3u);
+  EXPECT_EQ(played[0].source, "/Sfx");
+  EXPECT_EQ(played[0].clip, "hum");
+  EXPECT_FALSE(played[0].oneShot);
+  EXPECT_EQ(played[1].clip, "tick");
+  EXPECT_TRUE(played[1].oneShot);
+  EXPECT_EQ(played[2].clip, "tock");
+}
+
+TEST_F(AudioTest, TwoOneShotsSumInTheMix) {
+  AudioSource* s = source("Sfx");
+  s->playOneShot(dcClip("a", 0.5f, 4096));        // 0.125
+  s->playOneShot(dcClip("b", 0.5f, 8192), 0.5f);  // 0.25 at half volume
+  std::vector<float> out(2 * 256);
+  audio->voices().mix(out.data(), 256);
+  EXPECT_FLOAT_EQ(out[0], 0.25f);
+  EXPECT_FLOAT_EQ(out[2 * 255 + 1], 0.25f);
+}
+
+TEST_F(AudioTest, LoopKeepsPlayingAndAPlainClipEnds) {
+  AudioSource* looped = source("Looped", dcClip("loop", 0.1f, 1), true);
+  AudioSource* once = source("Once", dcClip("once", 0.1f, 1), false);
+  looped->play();
+  once->play();
+  advance(1.0);
+  EXPECT_TRUE(looped->isPlaying());
+  EXPECT_FALSE(once->isPlaying());
+  looped->loop = false;  // takes effect on the running voice
+  advance(0.2);
+  EXPECT_FALSE(looped->isPlaying());
+}
+
+TEST_F(AudioTest, StopEndsTheClipAndPlayRestartsIt) {
+  AudioSource* s = source("Music", dcClip("song", 1.0f, 1));
+  s->play();
+  s->playOneShot(dcClip("tick", 1.0f, 1));
+  s->stop();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->playingOneShots(), 1);
+  s->play();
+  advance(0.75);
+  s->play();  // from the start again: 1 s more to go
+  advance(0.75);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(audio->played().size(), 4u);
+}
+
+TEST_F(AudioTest, DisabledOrInactiveSourceIsSilentAndStopped) {
+  AudioSource* s = source("Sfx", dcClip("song", 5.0f, 1000), true);
+  s->play();
+  s->playOneShot(dcClip("tick", 5.0f, 1000));
+  s->setEnabled(false);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->playingOneShots(), 0);
+  EXPECT_EQ(audio->voices().activeVoices(), 0);
+  s->play();
+  s->playOneShot(dcClip("tick", 5.0f, 1000));
+  EXPECT_EQ(audio->voices().activeVoices(), 0);
+  EXPECT_EQ(audio->played().size(), 2u);  // nothing recorded while disabled
+
+  s->playOnAwake = true;
+  s->setEnabled(true);  // plays its clip on enable
+  EXPECT_TRUE(s->isPlaying());
+  s->object().setActive(false);
+  EXPECT_FALSE(s->isPlaying());
+  std::vector<float> out(64);
+  audio->voices().mix(out.data(), 32);
+  for (float v : out) EXPECT_EQ(v, 0.0f);
+}
+
+TEST_F(AudioTest, MixerDecibelsBecomeGains) {
+  struct Case {
+    float db, gain;
+  };
+  for (Case c : {Case{0, 1}, Case{-20, 0.1f}, Case{20, 10}, Case{-6.0206f, 0.5f},
+                 Case{AudioMixer::kSilentDb, 0}})
+    EXPECT_NEAR(AudioMixer::dbToGain(c.db), c.gain, 1e-4) << c.db;
+
+  AudioMixer* mixer = audio->mixer();
+  ASSERT_NE(mixer, nullptr);  // assets/audio/MainMixer.mixer.json
+  EXPECT_FALSE(mixer->setFloat("NoSuchParameter", 0));
+  float db = 1;
+  EXPECT_FALSE(mixer->getFloat("NoSuchParameter", db));
+  ASSERT_TRUE(mixer->setFloat("MusicAudio", -6.0206f));
+  ASSERT_TRUE(mixer->getFloat("MusicAudio", db));
+  EXPECT_FLOAT_EQ(db, -6.0206f);
+  mixer->setGroupVolume(mixer->findGroup("Master"), -6.0206f);  // groups multiply
+  EXPECT_NEAR(mixer->groupGain(mixer->findGroup("Music")), 0.25f, 1e-4);
+  EXPECT_NEAR(mixer->groupGain(mixer->findGroup("Sfx")), 0.5f, 1e-4);
+
+  AudioSource* s = source("Music", dcClip("song", 1.0f, 16384), true);  // 0.5
+  s->outputGroup = "Music";
+  s->volume = 0.5f;
+  s->play();
+  std::vector<float> out(2 * 64);
+  audio->voices().mix(out.data(), 64);
+  EXPECT_NEAR(out[0], 0.5f * 0.5f * 0.25f, 1e-5);
+  mixer->setFloat("MusicAudio", AudioMixer::kSilentDb);
+  step();
+  audio->voices().mix(out.data(), 64);  // glides to the new level over this block
+  audio->voices().mix(out.data(), 64);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_TRUE(s->isPlaying());  // silent, not stopped
+}
+
+TEST_F(AudioTest, UnknownGroupIsReportedOnceAndPlaysThroughTheMaster) {
+  AudioSource* s = source("Horn", dcClip("horn", 1.0f, 100));
+  s->outputGroup = "Voices";
+  s->play();
+  step(3);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_TRUE(logged("AudioSource /Horn: mixer \"MainMixer\" has no group \"Voices\""));
+}
+
+void writeWavMono22k(const std::filesystem::path& file, int frames) {
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + frames * 2);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(22050);
+  u32(44100);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(frames * 2);
+  for (int i = 0; i < frames; ++i)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.1))));
+}
+
+TEST_F(AudioTest, FileClipLoadsInTheBackgroundAndIsConverted) {
+  auto file = tempFile("tone.wav");
+  writeWavMono22k(file, 22050);  // 1 s
+  auto clip = audio->loadFile("file://" + file.string());
+  waitLoaded(*clip);
+  ASSERT_EQ(clip->loadState(), AudioLoadState::Loaded) << clip->error();
+  EXPECT_EQ(clip->name(), "tone");
+  EXPECT_NEAR(clip->length(), 1.0f, 0.01f);
+  AudioSource* s = source("Radio", AssetRef<AudioClip>(clip));
+  s->play();
+  EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(AudioTest, UndecodableOrMissingFileFailsAndIsReportedWithItsPath) {
+  auto bad = tempFile("broken.ogg");
+  std::ofstream(bad, std::ios::binary) << "this is not an ogg stream at all";
+  auto missing = tempFile("absent.mp3");
+  for (const auto& path : {bad, missing}) {
+    SCOPED_TRACE(path.string());
+    auto clip = audio->loadFile(path.string());
+    waitLoaded(*clip);
+    EXPECT_EQ(clip->loadState(), AudioLoadState::Failed);
+    EXPECT_NE(clip->error().find(path.string()), std::string::npos) << clip->error();
+    EXPECT_TRUE(logged(path.string()));
+    AudioSource* s = source("Radio", AssetRef<AudioClip>(clip));
+    s->play();  // nothing to hear, nothing breaks
+    EXPECT_FALSE(s->isPlaying());
+  }
+}
+
+TEST_F(AudioTest, SceneNamingAMissingClipIsReported) {
+  ASSERT_TRUE(engine().loadSceneFromText("T", R"({"objects": [{"name": "Box", "components": [
+    {"type": "AudioSource", "clip": "no_such_sound", "playOnAwake": true},
+    {"type": "AudioSource", "clip": "click", "playOnAwake": true}]}]})"));
+  EXPECT_TRUE(logged("no_such_sound"));
+  auto sources = engine().find("/Box")->getComponents<AudioSource>();
+  ASSERT_EQ(sources.size(), 2u);
+  EXPECT_FALSE(sources[0]->isPlaying());
+  EXPECT_TRUE(sources[1]->isPlaying());
+}
+
+TEST_F(AudioTest, GeneratedCuesExistAndSound) {
+  ASSERT_EQ(generatedCueNames().size(), 14u);
+  for (const std::string& name : generatedCueNames()) {
+    SCOPED_TRACE(name);
+    auto clip = engine().assets().load<AudioClip>(name);
+    ASSERT_TRUE(clip);
+    ASSERT_EQ(clip->loadState(), AudioLoadState::Loaded);
+    auto pcm = clip->pcm();
+    ASSERT_TRUE(pcm);
+    int peak = 0;
+    for (std::int16_t v : pcm->samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GT(peak, 8000);
+    EXPECT_NEAR(clip->length(), static_cast<float>(pcm->frames()) / AudioClip::kSampleRate, 1e-6);
+    if (name.rfind("music_", 0) == 0) {
+      EXPECT_GE(clip->length(), 10.0f);
+      EXPECT_LE(clip->length(), 20.0f);
+    } else {
+      EXPECT_LE(clip->length(), 3.0f);
+    }
+  }
+}
+
+TEST_F(AudioTest, PauseAndFocusLossHoldTheSound) {
+  AudioSource* s = source("Music", dcClip("song", 0.5f, 1));
+  s->play();
+  engine().notifyPause(true);
+  EXPECT_TRUE(audio->devicePaused());
+  advance(2.0);
+  EXPECT_TRUE(s->isPlaying());
+  engine().notifyPause(false);
+  engine().notifyFocus(false);
+  EXPECT_TRUE(audio->devicePaused());
+  advance(2.0);
+  EXPECT_TRUE(s->isPlaying());
+  engine().notifyFocus(true);
+  EXPECT_FALSE(audio->devicePaused());
+  advance(1.0);
+  EXPECT_FALSE(s->isPlaying());
+}
+
+TEST(AudioDevice, SdlBackendPlaysOrFallsBackToSilence) {
+  EngineConfig config;
+  config.assetRoot = COACHLINE_ASSET_DIR;
+  config.clock = std::make_shared<ManualClock>();
+  config.echoLog = false;
+  Engine engine(config);
+  registerAudioTypes(engine.types());
+  installAudio(engine, AudioBackendKind::Sdl);
+  auto* audio = engine.subsystem<AudioSystem>();
+  ASSERT_NE(audio, nullptr);
+  std::string backend = audio->backend().name();
+  EXPECT_TRUE(backend == "sdl" || engine.log().contains("sound is off")) << backend;
+  auto* s = engine.createObject("Sfx")->addComponent<AudioSource>();
+  s->playOneShot(dcClip("tick", 0.2f, 1000));
+  EXPECT_EQ(audio->voices().activeVoices(), 1);
+  EXPECT_EQ(audio->played().size(), 1u);
+}
+
+}  // namespace
+}  // namespace cl

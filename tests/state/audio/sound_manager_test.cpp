@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "audio_state_fixture.h"
+
+namespace cl {
+namespace {
+
+class SoundManagerTest : public test::AudioStateTest {
+ protected:
+  SoundManager* spawn() {
+    std::string error;
+    SceneObject* o = engine().instantiate("SoundManager", nullptr, &error);
+    EXPECT_TRUE(o) << error;
+    return o ? o->getComponent<SoundManager>() : nullptr;
+  }
+  void call(SoundManager& m, const char* operation) {
+    std::string error;
+    ASSERT_TRUE(callOperation(m, operation, Arg{}, nullptr, &error)) << error;
+  }
+};
+
+TEST_F(SoundManagerTest, PrefabBindsEveryClipAndRegistersOnStart) {
+  SoundManager* m = spawn();
+  ASSERT_TRUE(m);
+  for (const auto& line : engine().log().lines()) ADD_FAILURE() << line.text;
+  EXPECT_EQ(SoundManager::Instance(), nullptr);  // set on start, not on create
+  step();
+  EXPECT_EQ(SoundManager::Instance(), m);
+  EXPECT_TRUE(m->object().persistent());
+  ASSERT_TRUE(m->Music_Audio_Source);
+  ASSERT_TRUE(m->Sfx_Audio_Source);
+  EXPECT_TRUE(m->Music_Audio_Source->loop);
+  EXPECT_EQ(m->Music_Audio_Source->outputGroup, "Music");
+  EXPECT_EQ(m->Sfx_Audio_Source->outputGroup, "Sfx");
+  // Playing on enable lets the music come back after the play scene's sound-off / sound-on.
+  AudioSource& musicSource = *m->Music_Audio_Source;
+  EXPECT_TRUE(musicSource.isPlaying());
+  musicSource.setEnabled(false);
+  EXPECT_FALSE(musicSource.isPlaying());
+  musicSource.setEnabled(true);
+  EXPECT_TRUE(musicSource.isPlaying());
+  EXPECT_FALSE(m->Sfx_Audio_Source->isPlaying());  // no clip of its own
+
+  // The newest sound manager takes over.
+  SoundManager* second = spawn();
+  step();
+  EXPECT_EQ(SoundManager::Instance(), second);
+}
+
+TEST_F(SoundManagerTest, CuesPlayOnceOnTheEffectsSourceOverTheMusic) {
+  SoundManager* m = spawn();
+  step();
+  call(*m, "StartGamePlaySound");
+  struct Cue {
+    const char* operation;
+    const char* clip;
+  };
+  const Cue cues[] = {{"StartclappingSound", "applause"},   {"ButtonSound", "click"},
+                      {"Typing_Sound", "typing"},           {"Door_OpenSound", "door_open"},
+                      {"Door_CloseSound", "door_close"},    {"Customer_hitSound", "customer_hit"},
+                      {"Water_SplashSOund", "water_splash"}};
+  for (const Cue& c : cues) {
+    call(*m, c.operation);
+    PlayedSound p = lastPlayed();
+    EXPECT_EQ(p.source, "/SoundManager/Sfx") << c.operation;
+    EXPECT_EQ(p.clip, c.clip) << c.operation;
+    EXPECT_TRUE(p.oneShot) << c.operation;
+  }
+  EXPECT_EQ(m->Sfx_Audio_Source->playingOneShots(), 7);
+  EXPECT_TRUE(m->Music_Audio_Source->isPlaying());
+  EXPECT_EQ(m->Music_Audio_Source->clip->name(), "music_1");
+
+  call(*m, "StartSecondGamePlaySound");
+  EXPECT_EQ(lastPlayed().clip, "music_2");
+  EXPECT_FALSE(lastPlayed().oneShot);
+  advance(20.0);  // beyond the track's length: it loops
+  EXPECT_TRUE(m->Music_Audio_Source->isPlaying());
+  call(*m, "StopGamePlaySound");
+  EXPECT_FALSE(m->Music_Audio_Source->isPlaying());
+}
+
+TEST_F(SoundManagerTest, EitherOffOperationEndsEitherStationLoop) {
+  SoundManager* m = spawn();
+  step();
+  AudioSource& sfx = *m->Sfx_Audio_Source;
+  for (auto [on, off] : {std::pair{"Repair_SOundOn", "Refill_SOundOFF"},
+                         std::pair{"Refill_SOundOn", "Repair_SOundOFF"}}) {
+    SCOPED_TRACE(std::string(on) + " then " + off);
+    call(*m, on);
+    call(*m, "Door_OpenSound");
+    advance(3.0);  // the station clips are 1 s loops
+    EXPECT_TRUE(sfx.isPlaying());
+    EXPECT_TRUE(sfx.loop);
+    call(*m, "Door_CloseSound");
+    call(*m, off);
+    EXPECT_FALSE(sfx.isPlaying());
+    EXPECT_FALSE(sfx.loop);
+    EXPECT_FALSE(sfx.clip);
+    EXPECT_EQ(sfx.playingOneShots(), 1);  // a cue in flight plays out
+  }
+}
+
+TEST_F(SoundManagerTest, MissingSourcesAndClipsPlayNothing) {
+  SceneObject* o = engine().createObject("Bare");
+  auto* m = o->addComponent<SoundManager>();
+  step();
+  for (const char* op : {"StartGamePlaySound", "ButtonSound", "Repair_SOundOn", "Refill_SOundOFF"})
+    call(*m, op);
+  m->Sfx_Audio_Source = o->addComponent<AudioSource>();
+  call(*m, "ButtonSound");
+  EXPECT_TRUE(audio->played().empty());
+}
+
+}  // namespace
+}  // namespace cl
