@@ -9,7 +9,13 @@
 
 #include "app/console.h"
 #include "app/core_commands.h"
+#include "app/platform_commands.h"
+#include "platform/anim/anim_types.h"
+#include "platform/audio/audio_types.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_types.h"
+#include "platform/ui/ui.h"
 #include "platform/services/analytics_log.h"
 #include "platform/store/settings_service.h"
 #include "state/play_mode.h"
@@ -26,6 +32,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   registerTypes();
   console_ = std::make_unique<Console>(*engine_, options_.fixedDt);
   addCoreCommands(*console_);
+  addPlatformCommands(*console_);
   reportInertOptions();
   // Set after the engine (which resets it) and before the first scene reads it.
   if (options_.playMode) PlayMode::DecisionValue = *options_.playMode;
@@ -47,11 +54,22 @@ void Application::installSubsystems() {
     SettingsService::install(e, options_.dataDir);
   }
   e.addSubsystem(std::make_unique<AnalyticsLog>(e));
+  installPhysics(e);
+  // Input before the user interface, so that a touch reaches the widgets in the same frame.
+  installInput(e, options_.headless || options_.manualClock() ? InputBackendKind::Injected
+                                                               : InputBackendKind::Sdl);
+  installUi(e);
+  installAnimation(e);
+  installAudio(e, options_.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
   installStateSubsystems(e);
 }
 
 void Application::registerTypes() {
-  registerStateTypes(engine_->types());
+  TypeRegistry& types = engine_->types();
+  registerUiTypes(types);
+  registerAnimTypes(types);
+  registerAudioTypes(types);
+  registerStateTypes(types);
 }
 
 void Application::reportInertOptions() {

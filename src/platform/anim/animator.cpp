@@ -1,5 +1,7 @@
 #include "platform/anim/animator.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,9 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
   t.field("controller", &Animator::controller)
       .field("unscaledTime", &Animator::unscaledTime)
       .method("play", &Animator::play)
-      .method("rebind", &Animator::rebind);
+      .method("rebind", &Animator::rebind)
+      .method("currentState", &Animator::currentState)
+      .method("stateTime", &Animator::stateTime);
 }
 
 std::string Animator::where() const {
@@ -247,7 +251,7 @@ void Animator::fireEvents(double from, double to, bool includeStart) {
 }
 
 void Animator::fireEvent(std::size_t index, const AnimationEventDef& ev) {
-  int receivers = 0;
+  int receivers = 0, accepted = 0;
   std::string failure;
   auto components = object().components();  // handlers may add or remove components
   for (const auto& comp : components) {
@@ -255,15 +259,19 @@ void Animator::fireEvent(std::size_t index, const AnimationEventDef& ev) {
     if (!b || b->destroyRequested() || !b->type().findMethod(ev.operation)) continue;
     ++receivers;
     std::string error;
-    if (!callOperation(*b, ev.operation, ev.arg, nullptr, &error)) failure = error;
+    if (callOperation(*b, ev.operation, ev.arg, nullptr, &error))
+      ++accepted;
+    else
+      failure = error;
   }
-  if (receivers > 0 && failure.empty()) return;
+  // A behaviour whose operation of that name takes another argument is not the receiver.
+  if (accepted > 0) return;
   if (index < reportedEvents_.size()) {
     if (reportedEvents_[index]) return;
     reportedEvents_[index] = 1;
   }
   char at[32];
-  std::snprintf(at, sizeof at, "%g", ev.time);
+  *std::to_chars(at, at + sizeof at - 1, ev.time).ptr = '\0';  // never the locale's comma
   std::string clipName = bound_->clipOf(state_) ? bound_->clipOf(state_)->name : std::string();
   if (receivers == 0)
     log().error(where() + ": event \"" + ev.operation + "\" at " + at + " s of clip \"" + clipName +

@@ -14,7 +14,8 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("outputGroup", &AudioSource::outputGroup)
       .method("play", &AudioSource::play)
-      .method("stop", &AudioSource::stop);
+      .method("stop", &AudioSource::stop)
+      .method("isPlaying", &AudioSource::isPlaying);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/input/input.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -410,11 +412,11 @@ void Input::onFocus(bool focused) {
 // ---- console --------------------------------------------------------------------------------
 
 namespace {
+// Console numbers never pass through the process locale.
 bool parseFloat(const std::string& s, float& out) {
   if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out);
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 bool parseInt(const std::string& s, int& out) {
   if (s.empty()) return false;

@@ -1,0 +1,79 @@
+#include "app/platform_commands.h"
+
+#include "app/console.h"
+#include "platform/audio/audio_system.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/ui.h"
+
+namespace cl {
+namespace {
+
+using Args = ConsoleArgs;
+using Reply = ConsoleReply;
+
+Reply click(Console& console, const Args& a) {
+  if (a.size() != 1) return a.usageError();
+  std::string error;
+  if (!clickPath(console.engine(), a[0], error)) return Reply::failure(error);
+  return Reply::success({{"path", a[0]}});
+}
+
+Reply text(Console& console, const Args& a) {
+  if (a.size() != 1) return a.usageError();
+  auto t = textOf(console.engine(), a[0]);
+  if (!t) return Reply::failure("no text widget at \"" + a[0] + "\"");
+  return Reply::success({{"path", a[0]}, {"text", *t}});
+}
+
+Reply input(Console& console, const Args& a) {
+  Input* in = console.engine().subsystem<Input>();
+  if (!in) return Reply::failure("there is no input subsystem");
+  std::string error;
+  if (!in->runConsoleCommand(a.command, a.values, error)) return Reply::failure(error);
+  return Reply::success();
+}
+
+Reply sounds(Console& console, const Args& a) {
+  if (a.size() != 0) return a.usageError();
+  AudioSystem* audio = console.engine().subsystem<AudioSystem>();
+  if (!audio) return Reply::failure("there is no audio subsystem");
+  Json list = Json::array();
+  for (const auto& s : audio->played())
+    list.push_back({{"source", s.source}, {"clip", s.clip}, {"oneShot", s.oneShot}});
+  return Reply::success({{"sounds", std::move(list)}});
+}
+
+Reply teleport(Console& console, const Args& a) {
+  if (a.size() != 4) return a.usageError();
+  SceneObject* o = a[0].starts_with("/") ? console.engine().find(a[0]) : nullptr;
+  if (!o) return Reply::failure("no object at \"" + a[0] + "\"");
+  float v[3];
+  for (int i = 0; i < 3; ++i)
+    if (!parseNumber(a[1 + i], v[i])) return Reply::failure("not a number: \"" + a[1 + i] + "\"");
+  Vec3 p(v[0], v[1], v[2]);
+  // The physics world takes a moved transform over as a teleport; a body also stops, so that
+  // it does not carry its old speed to the new place.
+  o->transform().setPosition(p);
+  if (auto* body = o->getComponent<RigidBody>()) {
+    body->setVelocity(Vec3(0.0f));
+    body->setAngularVelocity(Vec3(0.0f));
+  }
+  return Reply::success({{"path", a[0]}, {"position", {p.x, p.y, p.z}}});
+}
+
+}  // namespace
+
+void addPlatformCommands(Console& console) {
+  Console* c = &console;
+  console.addCommand("click", "click PATH", [c](const Args& a) { return click(*c, a); });
+  console.addCommand("text", "text PATH", [c](const Args& a) { return text(*c, a); });
+  console.addCommand("key", "key down|up NAME", [c](const Args& a) { return input(*c, a); });
+  console.addCommand("touch", "touch down|move ID X Y | touch up|cancel ID [X Y]",
+                     [c](const Args& a) { return input(*c, a); });
+  console.addCommand("sounds", "sounds", [c](const Args& a) { return sounds(*c, a); });
+  console.addCommand("teleport", "teleport PATH X Y Z", [c](const Args& a) { return teleport(*c, a); });
+}
+
+}  // namespace cl

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace cl {
+
+class Console;
+
+// Console commands of the engine's subsystems: click, text, key, touch, sounds, teleport.
+// Each answers an error when its subsystem is not installed.
+void addPlatformCommands(Console& console);
+
+}  // namespace cl
