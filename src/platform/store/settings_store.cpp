@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
@@ -20,9 +21,18 @@ namespace cl {
 
 namespace fs = std::filesystem;
 
+static_assert(sizeof(int) == sizeof(std::int32_t), "int values are stored as 32 bits");
+
 namespace {
 
 constexpr double kSaveInterval = 1.0;
+// The writer looks for hand-offs this often, and stops looking (sleeps until woken) after about
+// three seconds without one.
+constexpr std::chrono::milliseconds kPollInterval{20};
+constexpr int kIdlePollsBeforeSleep = 150;
+// Caps on what the writer hands back for reuse; a burst beyond them is simply freed.
+constexpr std::size_t kMaxSpareNodes = 4096;
+constexpr std::size_t kMaxSpareMaps = 4;
 constexpr const char* kFileName = "settings.db";
 constexpr std::array<const char*, 2> kSideFiles = {"-wal", "-shm"};
 
@@ -31,14 +41,17 @@ constexpr std::array<const char*, 2> kSideFiles = {"-wal", "-shm"};
 constexpr const char* kCreateTable =
     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
     " WITHOUT ROWID";
-constexpr const char* kUpsert = "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)";
+constexpr const char* kUpsert =
+    "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?1, ?2, ?3)";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
 
 void logTo(const SettingsStore::Logger& logger, bool isError, std::string_view text) {
   if (logger) logger(isError, text);
 }
 
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const fs::path& p) {
+  return "'" + p.string() + "'";
+}
 
 std::string sqliteError(sqlite3* db, int rc) {
   std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -104,7 +117,9 @@ bool moveAside(const fs::path& file, fs::path& aside, std::string& why) {
 class Statement {
  public:
   Statement() = default;
-  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  Statement(sqlite3* db, const char* sql) {
+    rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+  }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -129,7 +144,9 @@ class Statement {
   int rc_ = SQLITE_OK;
 };
 
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 enum class OpenStatus { Ok, Corrupt, Failed };
 
@@ -144,7 +161,9 @@ struct Database {
   ~Database() { sqlite3_close_v2(db); }
 };
 
-OpenResult fail(OpenStatus status, std::string why) { return {status, std::move(why)}; }
+OpenResult fail(OpenStatus status, std::string why) {
+  return {status, std::move(why)};
+}
 
 OpenResult sqlFailure(sqlite3* db, int rc, const char* what) {
   return fail(isCorruptCode(rc) ? OpenStatus::Corrupt : OpenStatus::Failed,
@@ -175,7 +194,9 @@ OpenResult openDatabase(const fs::path& file, Database& out) {
   // Until the file has passed the checks, closing must not checkpoint a stray WAL into it (or
   // delete that WAL): a file we move aside stays as we found it.
   sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (sqlite3_db_readonly(out.db, "main") == 1) return fail(OpenStatus::Failed, "file is read-only");
+  if (sqlite3_db_readonly(out.db, "main") == 1) {
+    return fail(OpenStatus::Failed, "file is read-only");
+  }
 
   {
     Statement check(out.db, "PRAGMA quick_check(1)");  // the first problem is enough
@@ -188,7 +209,8 @@ OpenResult openDatabase(const fs::path& file, Database& out) {
   }
   bool haveTable = false;
   {
-    Statement exists(out.db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'settings'");
+    Statement exists(out.db,
+                     "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'settings'");
     rc = exists.prepareResult();
     if (rc == SQLITE_OK) rc = exists.step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqlFailure(out.db, rc, "cannot read schema");
@@ -231,7 +253,8 @@ std::optional<Value> rowValue(const Statement& row) {
     }
     case static_cast<int>(ValueType::Float): {
       sqlite3_int64 bits = sqlite3_column_int64(s, 2);
-      if (colType != SQLITE_INTEGER || bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) {
+      if (colType != SQLITE_INTEGER || bits < 0 ||
+          bits > std::numeric_limits<std::uint32_t>::max()) {
         return std::nullopt;
       }
       return Value{std::bit_cast<float>(static_cast<std::uint32_t>(bits))};
@@ -247,11 +270,15 @@ std::optional<Value> rowValue(const Statement& row) {
 }  // namespace
 
 // Owns the connection once the store is open. The frame thread only touches it through
-// submit() (a swap under mutex_) and the wait in waitDurable(); everything SQLite runs here.
+// submit() (a push under mutex_) and the wait in waitDurable(); everything SQLite runs here.
 class SettingsStore::Writer {
  public:
   Writer(sqlite3* db, bool wal, Logger logger)
-      : db_(db), wal_(wal), logger_(std::move(logger)), upsert_(db, kUpsert), delete_(db, kDelete) {}
+      : db_(db),
+        wal_(wal),
+        logger_(std::move(logger)),
+        upsert_(db, kUpsert),
+        delete_(db, kDelete) {}
 
   ~Writer() {
     {
@@ -277,24 +304,32 @@ class SettingsStore::Writer {
     return {};
   }
 
-  void start() { thread_ = std::thread([this] { run(); }); }
+  void start() {
+    thread_ = std::thread([this] { run(); });
+  }
 
-  // Takes the changes out of dirty; newer changes win over ones still waiting in the inbox.
-  std::uint64_t submit(ChangeMap& dirty, bool durable) {
+  // Queues dirty as one more batch, in O(1): the writer merges batches on its own thread.
+  // Waking a sleeping thread costs the caller 5-50 us, so a frame's hand-off leaves it to the
+  // writer's next poll unless the writer has gone to sleep for good; a flush always wakes it.
+  std::uint64_t submit(ChangeMap& dirty, NodePool& spare, bool durable) {
     std::uint64_t seq;
+    bool wake;
     {
-      std::lock_guard lock(mutex_);
-      if (inbox_.empty()) {
-        inbox_.swap(dirty);
-      } else {
-        dirty.merge(inbox_);  // moves nodes, no allocation; superseded ones stay in inbox_
-        inbox_.swap(dirty);
+      std::unique_lock lock = lockForFrame();
+      if (!dirty.empty()) {
+        inbox_.push_back(std::move(dirty));
+        if (!emptyMaps_.empty()) {
+          dirty = std::move(emptyMaps_.back());  // comes with its bucket array
+          emptyMaps_.pop_back();
+        }
       }
+      if (spare.size() < returnedNodes_.size()) spare.swap(returnedNodes_);  // keep the bigger
       seq = ++submitted_;
       if (durable) durableWanted_ = seq;
+      wake = durable || asleep_;
     }
-    workCv_.notify_one();
-    dirty.clear();
+    if (wake) workCv_.notify_one();
+    dirty.clear();  // if moved-from: make it a valid empty map again
     return seq;
   }
 
@@ -307,31 +342,103 @@ class SettingsStore::Writer {
   bool retryPending() const { return retryPending_.load(std::memory_order_relaxed); }
 
  private:
+  // The writer holds mutex_ only for a swap or a few counters, so on the frame thread a short
+  // spin beats being put to sleep and woken tens of microseconds later.
+  std::unique_lock<std::mutex> lockForFrame() {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    for (int i = 0; i < 200 && !lock.owns_lock(); ++i) {
+      cpuRelax();
+      lock.try_lock();
+    }
+    if (!lock.owns_lock()) lock.lock();
+    return lock;
+  }
+
+  static void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+  }
+
   void run() {
+    auto workOrStop = [&] { return stop_ || submitted_ != taken_; };
+    int idlePolls = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-      workCv_.wait(lock, [&] { return stop_ || submitted_ != taken_; });
+      // Poll while hand-offs keep coming; after a quiet spell sleep until submit() wakes us.
+      if (idlePolls < kIdlePollsBeforeSleep) {
+        if (!workCv_.wait_for(lock, kPollInterval, workOrStop)) {
+          ++idlePolls;
+          continue;
+        }
+      } else {
+        asleep_ = true;
+        workCv_.wait(lock, workOrStop);
+        asleep_ = false;
+      }
+      idlePolls = 0;
       if (submitted_ == taken_) return;
-      ChangeMap batch;
-      batch.swap(inbox_);
+      takenBatches_.swap(inbox_);  // inbox_ gets back the emptied vector's capacity
       std::uint64_t seq = taken_ = submitted_;
       bool durable = durableWanted_ > synced_;
       lock.unlock();
 
-      batch.merge(retry_);  // keys changed again since a failed attempt keep the newer value
-      retry_.clear();
+      ChangeMap batch = mergeTaken();
       Failure failure;
       bool ok = write(batch, durable, failure);
       report(ok, failure);
       if (!ok) retry_.swap(batch);
-      batch = ChangeMap();
       retryPending_.store(!ok, std::memory_order_relaxed);
+      recycle(batch);
 
       lock.lock();
+      // Only swaps under the lock; the frame thread may be waiting for it.
+      if (returnedNodes_.size() < outNodes_.size()) returnedNodes_.swap(outNodes_);
+      if (emptyMaps_.empty()) emptyMaps_.swap(outMaps_);
       if (ok && durable) synced_ = seq;
       if (!ok) failed_ = seq;
       doneCv_.notify_all();
     }
+  }
+
+  // Gathers what the frame thread can reuse from a written batch and the emptied ones, up to
+  // the caps; the rest is freed here.
+  void recycle(ChangeMap& batch) {
+    keepNodes(batch);
+    takenBatches_.push_back(std::move(batch));
+    for (ChangeMap& m : takenBatches_) {
+      // One bucket means none was ever allocated: nothing worth keeping.
+      if (outMaps_.size() < kMaxSpareMaps && m.bucket_count() > 1) {
+        outMaps_.push_back(std::move(m));
+      }
+    }
+    takenBatches_.clear();
+  }
+
+  // Empties m into outNodes_, freeing what exceeds the cap.
+  void keepNodes(ChangeMap& m) {
+    while (!m.empty() && outNodes_.size() < kMaxSpareNodes)
+      outNodes_.push_back(m.extract(m.begin()));
+    m.clear();
+  }
+
+  // Folds the taken batches and the changes of a failed attempt into one, newest value winning.
+  // The emptied batches stay in takenBatches_ until recycle().
+  ChangeMap mergeTaken() {
+    ChangeMap batch;
+    if (!takenBatches_.empty()) {
+      batch = std::move(takenBatches_.back());
+      takenBatches_.pop_back();
+      for (size_t i = takenBatches_.size(); i-- > 0;) {
+        batch.merge(takenBatches_[i]);
+        keepNodes(takenBatches_[i]);  // the nodes merge() left behind were superseded
+      }
+    }
+    batch.merge(retry_);  // merge() keeps batch's own (newer) value for keys in both
+    retry_.clear();
+    return batch;
   }
 
   struct Failure {
@@ -365,7 +472,12 @@ class SettingsStore::Writer {
     // A FULL commit fsyncs the WAL, which also makes every earlier NORMAL commit still in it
     // durable; frames already checkpointed were synced into the database file by the checkpoint.
     bool full = durable && wal_;
-    if (full) exec(db_, "PRAGMA synchronous=FULL");
+    if (full) {
+      if (int rc = exec(db_, "PRAGMA synchronous=FULL"); rc != SQLITE_OK) {
+        failure = {"synchronous", sqliteError(db_, rc)};
+        return false;
+      }
+    }
     bool ok = writeTransaction(batch, failure);
     if (full) exec(db_, "PRAGMA synchronous=NORMAL");
     if (ok) unsynced_ = wal_ && !durable;
@@ -436,15 +548,22 @@ class SettingsStore::Writer {
   std::mutex mutex_;
   std::condition_variable workCv_;
   std::condition_variable doneCv_;
-  ChangeMap inbox_;
+  std::vector<ChangeMap> inbox_;  // oldest first
+  NodePool returnedNodes_;
+  std::vector<ChangeMap> emptyMaps_;
   std::uint64_t submitted_ = 0;
   std::uint64_t taken_ = 0;
   std::uint64_t durableWanted_ = 0;
   std::uint64_t synced_ = 0;
   std::uint64_t failed_ = 0;
   bool stop_ = false;
+  bool asleep_ = false;
 
   // Writer thread only.
+  std::vector<ChangeMap> takenBatches_;
+  // Ready for the frame thread; what a swap brings back is kept for next time.
+  NodePool outNodes_;
+  std::vector<ChangeMap> outMaps_;
   ChangeMap retry_;
   std::string lastError_;
   bool unsynced_ = false;
@@ -453,7 +572,9 @@ class SettingsStore::Writer {
 
 SettingsStore::SettingsStore(Logger logger) : logger_(std::move(logger)) {}
 
-SettingsStore::~SettingsStore() { close(); }
+SettingsStore::~SettingsStore() {
+  close();
+}
 
 std::unique_ptr<SettingsStore> SettingsStore::inMemory(Logger logger) {
   return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(logger)));
@@ -565,7 +686,9 @@ std::optional<Value> SettingsStore::get(std::string_view key) const {
   return it->second.value;
 }
 
-bool SettingsStore::hasKey(std::string_view key) const { return table_.find(key) != table_.end(); }
+bool SettingsStore::hasKey(std::string_view key) const {
+  return table_.find(key) != table_.end();
+}
 
 std::vector<std::pair<std::string, Value>> SettingsStore::dump() const {
   std::vector<std::pair<std::string, Value>> out;
@@ -620,7 +743,16 @@ void SettingsStore::markDirty(std::string_view key, Entry& e) {
   if (!writer_) return;
   if (e.pendingEpoch != epoch_) {
     auto it = dirty_.find(key);
-    if (it == dirty_.end()) it = dirty_.emplace(std::string(key), std::nullopt).first;
+    if (it == dirty_.end()) {
+      if (spareNodes_.empty()) {
+        it = dirty_.emplace(std::string(key), std::nullopt).first;
+      } else {
+        ChangeMap::node_type node = std::move(spareNodes_.back());
+        spareNodes_.pop_back();
+        node.key() = key;  // reuses the old key's buffer; the value is assigned below
+        it = dirty_.insert(std::move(node)).position;
+      }
+    }
     e.pending = &it->second;  // map nodes never move, so the pointer holds until the hand-off
     e.pendingEpoch = epoch_;
   }
@@ -646,7 +778,7 @@ void SettingsStore::requestSave() {
 std::uint64_t SettingsStore::handOff(bool durable) {
   lastHandOff_ = lastTick_;
   ++epoch_;
-  return writer_->submit(dirty_, durable);
+  return writer_->submit(dirty_, spareNodes_, durable);
 }
 
 bool SettingsStore::flush() {

@@ -30,13 +30,14 @@ struct Value {
 // commits each handed-off batch as one SQLite transaction. Not thread-safe: one thread only.
 class SettingsStore {
  public:
+  // Also called from the writer thread (failed saves), so it must be thread-safe.
   using Logger = std::function<void(bool isError, std::string_view text)>;
 
   // Creates dataDir when missing and loads settings.db. A corrupt file is moved aside and an
   // empty store started. Returns nullptr (with *error set and logged) when the folder or the
   // file cannot be created, opened or written.
-  static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dataDir,
-                                             Logger logger, std::string* error = nullptr);
+  static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dataDir, Logger logger,
+                                             std::string* error = nullptr);
   // No file and no writer thread; requestSave/flush do nothing.
   static std::unique_ptr<SettingsStore> inMemory(Logger logger = {});
 
@@ -86,6 +87,9 @@ class SettingsStore {
   using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
   // nullopt marks a deletion.
   using ChangeMap = KeyMap<std::optional<Value>>;
+  // Map nodes the writer is done with, handed back for reuse: in steady play the frame thread
+  // then neither allocates nor frees, and never frees into an arena the writer is using.
+  using NodePool = std::vector<ChangeMap::node_type>;
   struct Entry {
     Value value;
     // This key's slot in dirty_, valid while pendingEpoch == epoch_: a repeated write to a
@@ -103,6 +107,7 @@ class SettingsStore {
   Logger logger_;
   KeyMap<Entry> table_;
   ChangeMap dirty_;
+  NodePool spareNodes_;
   std::uint64_t epoch_ = 1;  // bumped whenever dirty_ is handed off or cleared
   std::unique_ptr<Writer> writer_;
   double lastTick_ = 0.0;

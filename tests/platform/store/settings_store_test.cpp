@@ -11,13 +11,14 @@
 #include <bit>
 #include <chrono>
 #include <clocale>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,13 @@ class LogCapture {
   std::vector<std::string> plain_;
 };
 
+// Appending, unlike "k" + std::to_string(i), dodges a false -Wrestrict of GCC 12 at -O3.
+std::string numbered(const char* prefix, std::size_t i) {
+  std::string key = prefix;
+  key += std::to_string(i);
+  return key;
+}
+
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -111,7 +119,7 @@ class SettingsStoreTest : public ::testing::Test {
   }
   fs::path dbFile() const { return dir_.path() / "settings.db"; }
 
-  // Declared before any store so that it outlives the writer thread that logs into it.
+  // Outlives the stores of the test body, whose writer threads log into it.
   LogCapture log_;
   TempDir dir_;
 };
@@ -196,9 +204,12 @@ TEST_F(SettingsStoreTest, ChangesSurviveCloseAndReopen) {
     store->setString("long", longText);
     store->setInt("saved then deleted", 1);
     store->setInt("saved then retyped", 1);
+    store->setInt("deleted then set again", 1);
     ASSERT_TRUE(store->flush());
     store->deleteKey("saved then deleted");
     store->setString("saved then retyped", "text now");
+    store->deleteKey("deleted then set again");
+    store->setFloat("deleted then set again", 2.0f);
     store->setInt("set then deleted", 5);
     store->deleteKey("set then deleted");
     before = store->dump();
@@ -214,7 +225,47 @@ TEST_F(SettingsStoreTest, ChangesSurviveCloseAndReopen) {
   EXPECT_FALSE(store->hasKey("saved then deleted"));
   EXPECT_FALSE(store->hasKey("after close"));
   EXPECT_EQ(store->get("saved then retyped")->type(), ValueType::String);
+  EXPECT_EQ(store->getFloat("deleted then set again"), 2.0f);
   EXPECT_THAT(log_.errors(), ::testing::IsEmpty());
+}
+
+// Hand-offs far faster than the writer commits: batches queue up and merge on the writer, and
+// whatever the timing the file must end up equal to memory.
+TEST_F(SettingsStoreTest, QueuedHandOffsKeepTheNewestValue) {
+  std::vector<std::pair<std::string, Value>> before;
+  {
+    auto store = openStore();
+    ASSERT_NE(store, nullptr);
+    double clock = 0.0;
+    for (int i = 0; i < 6000; ++i) {
+      const std::string key = numbered("key", static_cast<std::size_t>(i * 7 % 101));
+      switch (i % 5) {
+        case 0:
+          store->setInt(key, i);
+          break;
+        case 1:
+          store->setFloat(key, static_cast<float>(i) * 0.5f);
+          break;
+        case 2:
+          store->setString(key, std::string(static_cast<size_t>(i % 40), 'a'));
+          break;
+        case 3:
+          store->deleteKey(key);
+          break;
+        default:
+          store->setInt(key, -i);
+          break;
+      }
+      store->tick(clock += 0.5);  // a hand-off every other change
+      if (i % 1500 == 1499) {
+        ASSERT_TRUE(store->flush());
+      }
+    }
+    before = store->dump();
+  }
+  auto store = openStore();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->dump(), before);
 }
 
 TEST_F(SettingsStoreTest, TickHandsOffOncePerSecondOfRealTime) {
@@ -227,9 +278,16 @@ TEST_F(SettingsStoreTest, TickHandsOffOncePerSecondOfRealTime) {
   };
   const Step steps[] = {
       {100.0, nullptr, 0},  // the first tick starts the clock
-      {100.5, "a", 1},      {100.999, "b", 2}, {101.0, nullptr, 0},  {101.5, "c", 1},
-      {101.9, "c", 1},      {102.0, nullptr, 0}, {110.0, nullptr, 0}, {110.0, "d", 0},
-      {110.5, "e", 1},      {111.0, "f", 0},
+      {100.5, "a", 1},      // changed, but the second is not up
+      {100.999, "b", 2},    // still not
+      {101.0, nullptr, 0},  // one second: handed off
+      {101.5, "c", 1},      // the interval starts again at the hand-off
+      {101.9, "c", 1},      // the same key twice is one change
+      {102.0, nullptr, 0},  // handed off
+      {110.0, nullptr, 0},  // nothing changed, nothing to hand off
+      {110.0, "d", 0},      // long after the last hand-off: goes at once
+      {110.5, "e", 1},      // waits again
+      {111.0, "f", 0},      // handed off
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << "t=" << s.time);
@@ -237,12 +295,15 @@ TEST_F(SettingsStoreTest, TickHandsOffOncePerSecondOfRealTime) {
     store->tick(s.time);
     EXPECT_EQ(store->unsavedCount(), s.unsavedAfter);
   }
+  store->tick(111.4);
   store->setInt("g", 1);
-  store->requestSave();
+  store->requestSave();  // e.g. on focus loss, between two ticks
   EXPECT_EQ(store->unsavedCount(), 0u);
   store->setInt("h", 1);
-  store->tick(111.5);  // requestSave restarted the interval
+  store->tick(112.2);  // 1.2 s after the last tick-driven hand-off, but 0.8 s after requestSave
   EXPECT_EQ(store->unsavedCount(), 1u);
+  store->tick(112.4);
+  EXPECT_EQ(store->unsavedCount(), 0u);
   store.reset();
 
   store = openStore();
@@ -273,7 +334,7 @@ void expectRoundTrip(const fs::path& dir) {
     auto store = SettingsStore::open(dir, {});
     ASSERT_NE(store, nullptr);
     for (size_t i = 0; i < patterns.size(); ++i) {
-      store->setFloat("f" + std::to_string(i), std::bit_cast<float>(patterns[i]));
+      store->setFloat(numbered("f", i), std::bit_cast<float>(patterns[i]));
     }
     store->setInt("int", -1234567);
     store->setString("decimal.comma", "3,5");
@@ -282,7 +343,7 @@ void expectRoundTrip(const fs::path& dir) {
   auto store = SettingsStore::open(dir, {});
   ASSERT_NE(store, nullptr);
   for (size_t i = 0; i < patterns.size(); ++i) {
-    float f = store->getFloat("f" + std::to_string(i), 99.0f);
+    float f = store->getFloat(numbered("f", i), 99.0f);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(f), patterns[i]) << "pattern " << i;
   }
   EXPECT_EQ(store->getInt("int"), -1234567);
@@ -290,7 +351,9 @@ void expectRoundTrip(const fs::path& dir) {
   EXPECT_EQ(store->getString("decimal.point"), "3.5");
 }
 
-TEST_F(SettingsStoreTest, FloatsReadBackBitExactAfterReopen) { expectRoundTrip(dir_.path()); }
+TEST_F(SettingsStoreTest, FloatsReadBackBitExactAfterReopen) {
+  expectRoundTrip(dir_.path());
+}
 
 TEST_F(SettingsStoreTest, RoundTripIgnoresAGermanLocale) {
   struct LocaleGuard {
@@ -329,7 +392,7 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndAnEmptyStoreStarts) {
            auto store = SettingsStore::open(dir, {});
            ASSERT_NE(store, nullptr);
            for (int i = 0; i < 3000; ++i) {
-             store->setString("key" + std::to_string(i), std::string(100, 'v'));
+             store->setString(numbered("key", i), std::string(100, 'v'));
            }
          }
          std::string bytes = readFile(dir / "settings.db");
@@ -433,8 +496,8 @@ TEST_F(SettingsStoreTest, RowsOfUnknownTypeAreSkipped) {
          " ('from the future', 9, 1), ('string as int', 2, 5)");
   auto store = openStore();
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(store->dump(), (std::vector<std::pair<std::string, Value>>{
-                               {"good", Value{std::int32_t{7}}}}));
+  EXPECT_EQ(store->dump(),
+            (std::vector<std::pair<std::string, Value>>{{"good", Value{std::int32_t{7}}}}));
   EXPECT_THAT(log_.errors(), ::testing::IsEmpty());
   EXPECT_THAT(log_.plain(), testing::Contains(HasSubstr("ignored 4 rows")));
 }
@@ -457,7 +520,7 @@ TEST_F(SettingsStoreTest, KillLosesAtMostTheLastSecond) {
     auto store = SettingsStore::open(dir_.path(), {});
     if (!store) _exit(3);
     for (std::uint32_t i = 0;; ++i) {
-      store->setInt("k" + std::to_string(i), static_cast<int>(i));
+      store->setInt(numbered("k", i), static_cast<int>(i));
       store->tick(std::chrono::duration<double>(Clock::now() - start).count());
       std::uint32_t written = i + 1;
       if (write(fds[1], &written, sizeof written) != sizeof written) _exit(4);
@@ -498,8 +561,8 @@ TEST_F(SettingsStoreTest, KillLosesAtMostTheLastSecond) {
   EXPECT_THAT(log_.errors(), ::testing::IsEmpty());
   EXPECT_TRUE(corruptCopies(dir_.path()).empty());
   std::uint32_t prefix = 0;
-  while (store->hasKey("k" + std::to_string(prefix))) {
-    EXPECT_EQ(store->getInt("k" + std::to_string(prefix)), static_cast<int>(prefix));
+  while (store->hasKey(numbered("k", prefix))) {
+    EXPECT_EQ(store->getInt(numbered("k", prefix)), static_cast<int>(prefix));
     ++prefix;
   }
   EXPECT_EQ(store->dump().size(), prefix) << "saved keys have a gap";

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/store/settings_store.h"
@@ -83,14 +84,19 @@ void BM_SetThenGetString(benchmark::State& state) {
 BENCHMARK(BM_SetThenGetString);
 
 // Ten minutes of play at 60 fps, one write per frame, on a manual clock: reports the worst
-// single set+tick, which is what the frame budget sees when a hand-off lands.
+// single set+tick, which is what the frame budget sees when a hand-off lands. Arg 0 runs the
+// frames back to back, so the writer lags 600 hand-offs behind; arg N sleeps N ms (untimed)
+// after each hand-off, giving the writer the real second it has in the game. The same loop with
+// nothing in it gives the machine's own noise floor (preemption, interrupts) for comparison.
 void BM_FrameSetAndTick(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   constexpr int kFrames = 36000;
+  const auto pause = std::chrono::milliseconds(state.range(0));
   const auto keys = makeKeys("drive.odometer.", 64);
-  double worstUs = 0.0;
-  double totalUs = 0.0;
-  int over50Us = 0;
-  std::int64_t frames = 0;
+  std::vector<double> frameUs;
+  std::vector<double> idleUs;
+  frameUs.reserve(kFrames * static_cast<size_t>(state.max_iterations));
+  idleUs.reserve(frameUs.capacity());
   for (auto _ : state) {
     state.PauseTiming();
     BenchDir dir;
@@ -100,25 +106,42 @@ void BM_FrameSetAndTick(benchmark::State& state) {
     state.ResumeTiming();
     for (int f = 0; f < kFrames; ++f) {
       clock += 1.0 / 60.0;
-      auto t0 = std::chrono::steady_clock::now();
+      auto t0 = Clock::now();
       store->setInt(keys[f % keys.size()], f);
       store->tick(clock);
-      double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                      .count();
-      worstUs = std::max(worstUs, us);
-      totalUs += us;
-      over50Us += us > 50.0;
+      auto t1 = Clock::now();
+      frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      if (pause.count() > 0 && store->unsavedCount() == 0) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(pause);
+        state.ResumeTiming();
+      }
     }
     state.PauseTiming();
     store.reset();
+    for (int f = 0; f < kFrames; ++f) {
+      auto t0 = Clock::now();
+      benchmark::ClobberMemory();
+      auto t1 = Clock::now();
+      idleUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
     state.ResumeTiming();
-    frames += kFrames;
   }
-  state.counters["worst_frame_us"] = worstUs;
-  state.counters["mean_frame_us"] = totalUs / static_cast<double>(frames);
-  state.counters["frames_over_50us"] = over50Us;
+  auto quantile = [](std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+  };
+  double sum = 0.0;
+  for (double us : frameUs) sum += us;
+  state.counters["worst_frame_us"] = quantile(frameUs, 1.0);
+  state.counters["p999_frame_us"] = quantile(frameUs, 0.999);
+  state.counters["mean_frame_us"] = sum / static_cast<double>(frameUs.size());
+  state.counters["frames_over_50us"] = static_cast<double>(
+      std::count_if(frameUs.begin(), frameUs.end(), [](double us) { return us > 50.0; }));
+  state.counters["worst_idle_frame_us"] = quantile(idleUs, 1.0);
 }
-BENCHMARK(BM_FrameSetAndTick)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSetAndTick)->Arg(0)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSetAndTick)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 1,000 changed keys of mixed types, from hand-off until durable on disk.
 void BM_Persist1000Keys(benchmark::State& state) {
@@ -131,18 +154,22 @@ void BM_Persist1000Keys(benchmark::State& state) {
     ++round;
     for (int i = 0; i < 1000; ++i) {
       switch (i % 3) {
-        case 0: store->setInt(keys[i], round * 1000 + i); break;
-        case 1: store->setFloat(keys[i], static_cast<float>(round) + 0.5f); break;
-        default: store->setString(keys[i], "unlocked-livery-" + std::to_string(round)); break;
+        case 0:
+          store->setInt(keys[i], round * 1000 + i);
+          break;
+        case 1:
+          store->setFloat(keys[i], static_cast<float>(round) + 0.5f);
+          break;
+        default:
+          store->setString(keys[i], "unlocked-livery-" + std::to_string(round));
+          break;
       }
     }
     state.ResumeTiming();
     if (!store->flush()) state.SkipWithError("flush failed");
   }
-  state.counters["keys_per_s"] =
-      benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Persist1000Keys)->Unit(benchmark::kMillisecond);
+// Wall time: the work happens on the writer thread while this one waits.
+BENCHMARK(BM_Persist1000Keys)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
