@@ -1,0 +1,226 @@
+#include "platform/render/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_rect_pack.h>
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace cl {
+namespace {
+
+constexpr int kFirst = 32;
+constexpr int kCount = 224;  // up to U+00FF
+
+std::vector<int> decodeUtf8(const std::string& s) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int cp = '?', len = 1;
+    if (c < 0x80) cp = c;
+    else if ((c >> 5) == 6 && i + 1 < s.size()) cp = ((c & 0x1f) << 6) | (s[i + 1] & 0x3f), len = 2;
+    else if ((c >> 4) == 14 && i + 2 < s.size()) cp = ((c & 0x0f) << 12) | ((s[i + 1] & 0x3f) << 6) | (s[i + 2] & 0x3f), len = 3;
+    else if ((c >> 3) == 30 && i + 3 < s.size()) cp = 0xfffd, len = 4;
+    out.push_back(cp);
+    i += len;
+  }
+  return out;
+}
+
+int glyphIndex(int cp) {
+  if (cp >= kFirst && cp < kFirst + kCount) return cp - kFirst;
+  return '?' - kFirst;
+}
+
+}  // namespace
+
+struct Font::Atlas {
+  std::shared_ptr<Texture> texture;
+  stbtt_packedchar chars[kCount];
+  float ascent = 0, descent = 0, gap = 0;
+  int size = 0;
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
+bool Font::load(const std::string& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read font " + file;
+    return false;
+  }
+  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  stbtt_fontinfo info;
+  if (data_.empty() || !stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
+    error = file + ": not a TrueType font";
+    data_.clear();
+    return false;
+  }
+  return true;
+}
+
+Font::Atlas& Font::atlas(int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 4, 256);
+  auto it = atlases_.find(pixelSize);
+  if (it != atlases_.end()) return *it->second;
+  auto a = std::make_unique<Atlas>();
+  a->size = pixelSize;
+  stbtt_fontinfo info;
+  stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
+  float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+  a->ascent = asc * scale;
+  a->descent = desc * scale;
+  a->gap = gap * scale;
+  // Small sizes get horizontal oversampling, which keeps them sharp when placed at fractions.
+  const int over = pixelSize <= 36 ? 2 : 1;
+  for (int dim = 128;; dim *= 2) {
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(dim) * dim, 0);
+    stbtt_pack_context pc = {};
+    stbtt_PackBegin(&pc, alpha.data(), dim, dim, 0, 1, nullptr);
+    stbtt_PackSetOversampling(&pc, over, 1);
+    int ok = stbtt_PackFontRange(&pc, data_.data(), 0, static_cast<float>(pixelSize), kFirst, kCount, a->chars);
+    stbtt_PackEnd(&pc);
+    if (ok || dim >= 4096) {
+      // White glyphs with coverage in alpha, so text draws like any tinted picture.
+      a->texture = std::make_shared<Texture>(dim, dim, Vec4(1, 1, 1, 0));
+      auto& px = a->texture->pixels();
+      for (std::size_t i = 0; i < alpha.size(); ++i) px[i * 4 + 3] = alpha[i];
+      a->texture->mipmaps = false;
+      a->texture->wrap = TextureWrap::Clamp;
+      a->texture->apply();
+      break;
+    }
+  }
+  Atlas& ref = *a;
+  atlases_.emplace(pixelSize, std::move(a));
+  return ref;
+}
+
+float Font::lineHeight(float pixelSize) {
+  if (data_.empty()) return pixelSize;
+  Atlas& a = atlas(static_cast<int>(std::lround(pixelSize)));
+  return a.ascent - a.descent + a.gap;
+}
+
+float Font::measure(const std::string& utf8, float pixelSize) {
+  if (data_.empty()) return 0.0f;
+  Atlas& a = atlas(static_cast<int>(std::lround(pixelSize)));
+  float w = 0;
+  for (int cp : decodeUtf8(utf8)) w += a.chars[glyphIndex(cp)].xadvance;
+  return w;
+}
+
+Font::Layout Font::layout(const std::string& utf8, const UiRect& rect, const Style& style) {
+  Layout out;
+  if (data_.empty() || utf8.empty()) return out;
+  Atlas& a = atlas(static_cast<int>(std::lround(style.pixelSize)));
+  out.atlas = a.texture;
+  auto advance = [&](int cp) { return a.chars[glyphIndex(cp)].xadvance; };
+
+  // Break into lines: at newlines, and with wrap at blanks (inside a word only when the word
+  // alone is wider than the rect).
+  std::vector<std::vector<int>> lines;
+  const float maxW = std::max(rect.width, 1.0f);
+  const float spaceW = advance(' ');
+  std::vector<int> cps = decodeUtf8(utf8);
+  std::vector<std::vector<int>> paragraphs(1);
+  for (int cp : cps) {
+    if (cp == '\n') paragraphs.emplace_back();
+    else paragraphs.back().push_back(cp);
+  }
+  for (const auto& para : paragraphs) {
+    if (!style.wrap) {
+      lines.push_back(para);
+      continue;
+    }
+    std::vector<int> line;
+    float lineW = 0;
+    std::size_t i = 0;
+    while (i < para.size()) {
+      if (para[i] == ' ') {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      float ww = 0;
+      while (j < para.size() && para[j] != ' ') ww += advance(para[j++]);
+      if (!line.empty() && lineW + spaceW + ww <= maxW + 0.5f) {
+        line.push_back(' ');
+        line.insert(line.end(), para.begin() + static_cast<long>(i), para.begin() + static_cast<long>(j));
+        lineW += spaceW + ww;
+      } else {
+        if (!line.empty()) lines.push_back(std::move(line));
+        line.clear();
+        lineW = 0;
+        for (std::size_t k = i; k < j; ++k) {
+          float cw = advance(para[k]);
+          if (!line.empty() && lineW + cw > maxW + 0.5f) {
+            lines.push_back(std::move(line));
+            line.clear();
+            lineW = 0;
+          }
+          line.push_back(para[k]);
+          lineW += cw;
+        }
+      }
+      i = j;
+    }
+    lines.push_back(std::move(line));
+  }
+
+  const float lh = (a.ascent - a.descent + a.gap) * style.lineSpacing;
+  const float textH = a.ascent - a.descent;
+  int shown = static_cast<int>(lines.size());
+  // Lines that would run out of the bottom of the rect are cut, as a truncating text does.
+  int fit = static_cast<int>(std::floor((rect.height - textH) / lh + 1e-3f)) + 1;
+  shown = std::clamp(fit, 1, shown);
+  const float total = textH + lh * (shown - 1);
+  float top = rect.y + rect.height;
+  if (style.vertical == 1) top -= (rect.height - total) * 0.5f;
+  else if (style.vertical == 2) top -= rect.height - total;
+  out.lines = shown;
+
+  Vec2 lo(1e30f), hi(-1e30f);
+  for (int l = 0; l < shown; ++l) {
+    const auto& line = lines[static_cast<std::size_t>(l)];
+    float w = 0;
+    for (int cp : line) w += advance(cp);
+    float x = rect.x;
+    if (style.horizontal == 1) x += (rect.width - w) * 0.5f;
+    else if (style.horizontal == 2) x += rect.width - w;
+    x = std::floor(x + 0.5f);
+    const float baseline = std::floor(top - a.ascent - lh * l + 0.5f);
+    float penX = 0, penY = 0;
+    for (int cp : line) {
+      stbtt_aligned_quad q;
+      stbtt_GetPackedQuad(a.chars, a.texture->width(), a.texture->height(), glyphIndex(cp), &penX, &penY, &q, 0);
+      if (cp == ' ') continue;
+      Glyph g;
+      g.min = Vec2(x + q.x0, baseline - q.y1);
+      g.max = Vec2(x + q.x1, baseline - q.y0);
+      // The atlas rows were written top-down, so v counts from the top here.
+      g.uvMin = Vec2(q.s0, q.t1);
+      g.uvMax = Vec2(q.s1, q.t0);
+      lo = glm::min(lo, g.min);
+      hi = glm::max(hi, g.max);
+      out.glyphs.push_back(g);
+    }
+  }
+  if (!out.glyphs.empty()) out.bounds = UiRect::fromMinMax(lo, hi);
+  return out;
+}
+
+}  // namespace cl

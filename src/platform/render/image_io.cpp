@@ -1,0 +1,79 @@
+#include "platform/render/image_io.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+// Private copies of stb, so that nobody else's copy in the program clashes with ours.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace cl {
+
+std::shared_ptr<Texture> readImageFile(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + file.string();
+    return nullptr;
+  }
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int w = 0, h = 0, n = 0;
+  stbi_set_flip_vertically_on_load_thread(1);  // row 0 at the bottom, like texture coordinates
+  unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+  if (!data) {
+    error = file.string() + ": not a readable image (" + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>(w, h);
+  std::memcpy(t->pixels().data(), data, static_cast<std::size_t>(w) * h * 4);
+  stbi_image_free(data);
+  t->apply();
+  return t;
+}
+
+namespace {
+void appendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<unsigned char>*>(context);
+  auto* p = static_cast<unsigned char*>(data);
+  out->insert(out->end(), p, p + size);
+}
+}  // namespace
+
+bool writePngFile(const std::filesystem::path& file, int width, int height,
+                  const std::vector<std::uint8_t>& rgbaTopDown, std::string& error) {
+  if (width <= 0 || height <= 0 || rgbaTopDown.size() < static_cast<std::size_t>(width) * height * 4) {
+    error = "no picture to write to " + file.string();
+    return false;
+  }
+  std::vector<unsigned char> png;
+  if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgbaTopDown.data(), width * 4)) {
+    error = "cannot encode a PNG for " + file.string();
+    return false;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    error = "cannot write " + file.string();
+    return false;
+  }
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!out) {
+    error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace cl

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/texture.h"
+
+namespace cl {
+
+// PNG (and other stb_image formats) from a file; none and `error` when it cannot be read.
+std::shared_ptr<Texture> readImageFile(const std::filesystem::path& file, std::string& error);
+// Writes RGBA8 rows given top to bottom as a PNG; false and `error` on failure.
+bool writePngFile(const std::filesystem::path& file, int width, int height,
+                  const std::vector<std::uint8_t>& rgbaTopDown, std::string& error);
+
+}  // namespace cl

@@ -1,0 +1,9 @@
+#include "platform/render/raw_image.h"
+
+namespace cl {
+
+void RawImage::reflect(TypeBuilder<RawImage>& t) {
+  t.field("texture", &RawImage::texture).field("uvRect", &RawImage::uvRect);
+}
+
+}  // namespace cl

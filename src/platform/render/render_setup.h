@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/render/renderer.h"
+
+namespace cl {
+
+class Engine;
+class TypeRegistry;
+
+// Registers MeshRenderer, Camera, Light, Terrain, RawImage and TextureScroller.
+// The UI types (registerUiTypes) must be registered first: RawImage is a Graphic.
+void registerRenderTypes(TypeRegistry& registry);
+
+// Adds the Renderer subsystem and the loaders of meshes ("Box", "Cylinder", "Sphere", "Capsule",
+// "Plane", "Quad"), textures (generated ones, assets/textures/NAME.png, render textures from
+// assets/textures/NAME.json) and materials (assets/materials/NAME.json). Install the UI first
+// so that the renderer draws the canvases. Returns the renderer.
+Renderer& installRenderer(Engine& engine, RenderOptions options = {});
+
+}  // namespace cl

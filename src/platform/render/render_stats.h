@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace cl {
+
+// What the last frame cost the GPU side, for benchmarks and tests.
+struct RenderStats {
+  int cameras = 0;
+  int visibleRenderers = 0;
+  int culledRenderers = 0;
+  int drawCalls = 0;  // instanced draws count once
+  int batches = 0;
+  int uiQuads = 0;
+  std::uint64_t triangles = 0;
+};
+
+}  // namespace cl

@@ -1,0 +1,36 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+
+namespace cl {
+
+namespace {
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture::Texture(int width, int height, Vec4 fill) { resize(width, height, fill); }
+
+void Texture::resize(int width, int height, Vec4 fill) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+  for (std::size_t i = 0; i < pixels_.size(); i += 4)
+    for (int c = 0; c < 4; ++c) pixels_[i + c] = toByte(fill[c]);
+  ++version_;
+}
+
+Vec4 Texture::getPixel(int x, int y) const {
+  if (width_ == 0 || height_ == 0 || pixels_.empty()) return Vec4(0.0f);
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+void Texture::setPixel(int x, int y, Vec4 colour) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
+  std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  for (int c = 0; c < 4; ++c) p[c] = toByte(colour[c]);
+}
+
+}  // namespace cl

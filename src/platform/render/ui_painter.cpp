@@ -1,0 +1,209 @@
+#include "platform/render/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/engine/engine.h"
+#include "platform/render/gpu_cache.h"
+#include "platform/render/raw_image.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+
+namespace cl {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
+
+Vec2 toScreen(const UiDrawItem& item, Vec2 local) { return Vec2(item.localToScreen * Vec4(local, 0.0f, 1.0f)); }
+
+// Texture coordinates of a point of `r` given those of its bottom-left and top-right corners.
+Vec2 uvAt(const UiRect& r, Vec4 uv, Vec2 p) {
+  Vec2 t = (p - r.min()) / glm::max(r.size(), Vec2(1e-6f));
+  return Vec2(uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y);
+}
+
+// The point where a ray from the centre at `angle` leaves the rect.
+Vec2 rayToEdge(const UiRect& r, float angle) {
+  Vec2 c = r.center(), h = r.size() * 0.5f;
+  Vec2 d(std::cos(angle), std::sin(angle));
+  float tx = std::abs(d.x) > 1e-6f ? h.x / std::abs(d.x) : 1e30f;
+  float ty = std::abs(d.y) > 1e-6f ? h.y / std::abs(d.y) : 1e30f;
+  return c + d * std::min(tx, ty);
+}
+
+}  // namespace
+
+Font* UiPainter::font(const std::string& name, bool bold, const std::string& who) {
+  std::string key = name.empty() ? (bold ? "DejaVuSans-Bold" : "DejaVuSans") : name;
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second ? it->second.get() : font("", bold, who);
+  std::vector<std::filesystem::path> candidates;
+  std::string file = key;
+  if (std::filesystem::path(file).extension().empty()) file += ".ttf";
+  if (auto p = engine_.assets().resolve(std::filesystem::path("fonts") / file)) candidates.push_back(*p);
+  candidates.push_back(std::filesystem::path(kSystemFontDir) / file);
+  auto f = std::make_unique<Font>();
+  std::string error;
+  bool ok = false;
+  for (const auto& c : candidates) {
+    if (!std::filesystem::is_regular_file(c)) continue;
+    if (f->load(c.string(), error)) {
+      ok = true;
+      break;
+    }
+  }
+  if (!ok) {
+    if (reported_.insert(key).second)
+      engine_.log().error(who + ": font \"" + key + "\" cannot be read" + (error.empty() ? "" : " (" + error + ")") +
+                          "; using the default font");
+    fonts_[key] = nullptr;
+    if (name.empty()) return nullptr;  // not even the default: texts stay blank
+    return font("", bold, who);
+  }
+  Font* out = f.get();
+  fonts_[key] = std::move(f);
+  return out;
+}
+
+void UiPainter::drawCanvases(GpuCache& cache) {
+  UiSystem* ui = engine_.subsystem<UiSystem>();
+  if (!ui) return;
+  ui->forEachDrawable([&](const UiDrawItem& item) { drawItem(item, cache); });
+  batch_.setClip(nullptr);
+}
+
+void UiPainter::drawText(const std::string& text, const UiRect& rect, float pixelSize, int alignment, bool wrap,
+                         float lineSpacing, Vec4 colour, Font& f, GpuCache& cache) {
+  Font::Style style;
+  style.pixelSize = std::max(pixelSize, 1.0f);
+  style.horizontal = alignment % 3;
+  style.vertical = alignment / 3;
+  style.wrap = wrap;
+  style.lineSpacing = lineSpacing;
+  Font::Layout layout = f.layout(text, rect, style);
+  if (!layout.atlas || layout.glyphs.empty()) return;
+  batch_.setTexture(cache.texture(*layout.atlas));
+  for (const Font::Glyph& g : layout.glyphs)
+    batch_.rect(UiRect::fromMinMax(g.min, g.max), Vec4(g.uvMin, g.uvMax), colour);
+}
+
+void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
+  batch_.setClip(item.clipped ? &item.clip : nullptr);
+  if (item.clipped && item.clip.empty()) return;
+  const Vec4 colour = item.color;
+  if (colour.w <= 0.0f) return;
+
+  if (item.text) {
+    const Text& t = *item.text;
+    Font* f = font(t.font, t.bold, item.graphic->object().path());
+    if (f)
+      drawText(t.text, item.screenBounds, static_cast<float>(t.fontSize) * item.scale, static_cast<int>(t.alignment),
+               t.wrap, t.lineSpacing, colour, *f, cache);
+    return;
+  }
+
+  UiRect local = item.localRect;
+  // Texture coordinates at the bottom-left and top-right corners of the local rect.
+  Vec4 uv(0, 0, 1, 1);
+  unsigned tex = cache.whiteTexture();
+  if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+    if (raw->texture) tex = cache.texture(*raw->texture);
+    uv = Vec4(raw->uvRect.x, raw->uvRect.y, raw->uvRect.x + raw->uvRect.z, raw->uvRect.y + raw->uvRect.w);
+  } else if (item.image && item.image->sprite && item.image->sprite->texture) {
+    const Sprite& s = *item.image->sprite;
+    const SpriteTexture& st = *s.texture;
+    if (st.width > 0 && st.height > 0 && st.pixels.size() >= static_cast<std::size_t>(st.width) * st.height * 4) {
+      tex = cache.rawTexture(&st, s.texture, st.width, st.height, st.pixels.data(), 1, true, false, false);
+      Vec4 r = s.uvRect();  // v from the top row, which is also row 0 of the uploaded texture
+      uv = Vec4(r.x, r.w, r.z, r.y);
+    }
+    local = item.image->drawnRect(local);
+  }
+  batch_.setTexture(tex);
+
+  const Image* image = item.image;
+  const FillMethod fill = image ? image->fillMethod : FillMethod::None;
+  const float amount = image ? image->fillAmount() : 1.0f;
+  if (fill == FillMethod::None || amount >= 1.0f) {
+    Vec2 c[4] = {toScreen(item, local.min()), toScreen(item, {local.x, local.y + local.height}),
+                 toScreen(item, local.max()), toScreen(item, {local.x + local.width, local.y})};
+    Vec2 t[4] = {{uv.x, uv.y}, {uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}};
+    batch_.quad(c, t, colour);
+    return;
+  }
+  if (amount <= 0.0f) return;
+
+  if (fill == FillMethod::Horizontal || fill == FillMethod::Vertical) {
+    UiRect part = local;
+    if (fill == FillMethod::Horizontal) {
+      part.width = local.width * amount;
+      if (image->fillOrigin == 1) part.x = local.x + local.width - part.width;
+    } else {
+      part.height = local.height * amount;
+      if (image->fillOrigin == 1) part.y = local.y + local.height - part.height;
+    }
+    Vec2 lc[4] = {part.min(), {part.x, part.y + part.height}, part.max(), {part.x + part.width, part.y}};
+    Vec2 c[4], t[4];
+    for (int i = 0; i < 4; ++i) {
+      c[i] = toScreen(item, lc[i]);
+      t[i] = uvAt(local, uv, lc[i]);
+    }
+    batch_.quad(c, t, colour);
+    return;
+  }
+
+  // Radial: a fan from the centre over the swept angle, with the rect's corners as extra points
+  // so that its edges stay straight.
+  const float origins[4] = {-kPi / 2, 0.0f, kPi / 2, kPi};
+  const float start = origins[std::clamp(image->fillOrigin, 0, 3)];
+  const float sweep = amount * 2.0f * kPi * (image->fillClockwise ? -1.0f : 1.0f);
+  std::vector<float> angles = {start};
+  const float hw = local.width * 0.5f, hh = local.height * 0.5f;
+  const float cornerAngles[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
+  for (int turn = -1; turn <= 1; ++turn)
+    for (float a : cornerAngles) {
+      float x = a + 2.0f * kPi * turn;
+      float rel = (x - start) / sweep;
+      if (rel > 0.0f && rel < 1.0f) angles.push_back(x);
+    }
+  angles.push_back(start + sweep);
+  std::sort(angles.begin() + 1, angles.end() - 1,
+            [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+  std::vector<Vec2> pts, uvs;
+  pts.push_back(toScreen(item, local.center()));
+  uvs.push_back(uvAt(local, uv, local.center()));
+  for (float a : angles) {
+    Vec2 p = rayToEdge(local, a);
+    pts.push_back(toScreen(item, p));
+    uvs.push_back(uvAt(local, uv, p));
+  }
+  batch_.fan(pts.data(), uvs.data(), static_cast<int>(pts.size()), colour);
+}
+
+void UiPainter::drawGui(const Gui& gui, GpuCache& cache) {
+  batch_.setClip(nullptr);
+  for (const Gui::Command& c : gui.commands()) {
+    // Gui rects count from the top-left.
+    UiRect r{c.rect.x, static_cast<float>(height_) - c.rect.y - c.rect.height, c.rect.width, c.rect.height};
+    switch (c.kind) {
+      case Gui::Kind::Texture:
+        batch_.setTexture(c.rawTexture ? cache.texture(*c.rawTexture) : cache.whiteTexture());
+        batch_.rect(r, Vec4(0, 0, 1, 1), c.color);
+        break;
+      case Gui::Kind::Rect:
+        batch_.setTexture(cache.whiteTexture());
+        batch_.rect(r, Vec4(0, 0, 1, 1), c.color);
+        break;
+      case Gui::Kind::Label:
+        if (Font* f = font("", false, "Gui"))
+          drawText(c.text, r, c.fontSize, static_cast<int>(c.alignment), true, 1.0f, c.color, *f, cache);
+        break;
+    }
+  }
+}
+
+}  // namespace cl

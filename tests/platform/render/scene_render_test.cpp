@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/light.h"
+#include "platform/render/terrain.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/texture.h"
+#include "render_fixture.h"
+
+namespace cl::test {
+namespace {
+
+const Vec4 kBlue(0, 0, 1, 1), kRed(1, 0, 0, 1), kGreen(0, 1, 0, 1), kBlack(0, 0, 0, 1);
+
+class SceneRenderTest : public RenderTest {
+ protected:
+  void SetUp() override { install(64, 64); }
+};
+
+TEST_F(SceneRenderTest, AnUnlitBoxShowsItsColourWhereTheCameraLooks) {
+  addCamera(Vec3(0, 0, -5));
+  addMesh("Box", Vec3(0, 0, 0), Vec3(1.5f), kRed);
+  step();
+  EXPECT_TRUE(near(at(32, 32), kRed));
+  EXPECT_TRUE(near(at(3, 3), kBlue));
+  EXPECT_TRUE(near(at(60, 60), kBlue));
+}
+
+TEST_F(SceneRenderTest, WorldAxesLandOnTheExpectedSidesOfTheScreen) {
+  // x is right and y is up on the screen of a camera looking along +z.
+  addCamera(Vec3(0, 0, -5));
+  addMesh("Box", Vec3(1.5f, 0, 0), Vec3(1.0f), kRed);
+  addMesh("Box", Vec3(0, 1.5f, 0), Vec3(1.0f), kGreen);
+  step();
+  EXPECT_TRUE(near(at(32 + 14, 32), kRed));
+  EXPECT_TRUE(near(at(32 - 14, 32), kBlue));
+  EXPECT_TRUE(near(at(32, 32 - 14), kGreen));
+  EXPECT_TRUE(near(at(32, 32 + 14), kBlue));
+}
+
+TEST_F(SceneRenderTest, DisabledCamerasAndInactiveObjectsDrawNothing) {
+  struct Case {
+    const char* name;
+    bool disableCamera;
+    bool deactivateObject;
+    Vec4 centre;
+  };
+  const Case cases[] = {{"both on", false, false, kRed},
+                        {"camera disabled", true, false, kBlack},
+                        {"object inactive", false, true, kBlue}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Camera* cam = addCamera(Vec3(0, 0, -5));
+    MeshRenderer* box = addMesh("Box", Vec3(0), Vec3(1.5f), kRed);
+    cam->setEnabled(!c.disableCamera);
+    box->object().setActive(!c.deactivateObject);
+    step();
+    EXPECT_TRUE(near(at(32, 32), c.centre));
+    engine().destroy(&cam->object());
+    engine().destroy(&box->object());
+    step();
+  }
+}
+
+TEST_F(SceneRenderTest, ObjectsOutsideTheViewAreCulled) {
+  addCamera(Vec3(0, 0, -5));
+  addMesh("Box", Vec3(0), Vec3(1.0f), kRed);
+  addMesh("Box", Vec3(0, 0, -20), Vec3(1.0f), kRed);  // behind the camera
+  addMesh("Box", Vec3(40, 0, 0), Vec3(1.0f), kRed);   // far to the right
+  step();
+  EXPECT_EQ(renderer().stats().visibleRenderers, 1);
+  EXPECT_EQ(renderer().stats().culledRenderers, 2);
+}
+
+TEST_F(SceneRenderTest, RenderersSharingMeshAndMaterialDrawInOneBatch) {
+  addCamera(Vec3(0, 0, -20));
+  auto shared = AssetRef<Material>(unlit(kRed));
+  for (int i = 0; i < 10; ++i) addMesh("Box", Vec3(i - 5.0f, 0, 0), Vec3(0.5f), kRed)->sharedMaterial = shared;
+  addMesh("Sphere", Vec3(0, 3, 0), Vec3(1.0f), kGreen);
+  step();
+  EXPECT_EQ(renderer().stats().visibleRenderers, 11);
+  EXPECT_EQ(renderer().stats().drawCalls, 2);
+}
+
+TEST_F(SceneRenderTest, TextureOffsetMovesThePattern) {
+  // Left half black, right half white, drawn on a quad that fills the view.
+  auto halves = std::make_shared<Texture>(2, 1);
+  halves->setPixel(0, 0, kBlack);
+  halves->setPixel(1, 0, Vec4(1));
+  halves->filter = TextureFilter::Nearest;
+  halves->mipmaps = false;
+  halves->apply();
+  addCamera(Vec3(0, 0, -1));
+  MeshRenderer* quad = addMesh("Quad", Vec3(0), Vec3(4.0f), Vec4(1));
+  quad->sharedMaterial->setMainTexture(AssetRef<Texture>(halves));
+  quad->sharedMaterial->setTextureScale(Material::kMainTex, Vec2(0.25f, 1.0f));  // a quarter of the texture across the view
+  quad->sharedMaterial->setTextureOffset(Material::kMainTex, Vec2(0.375f, 0.0f));  // centred on the middle line
+  step();
+  EXPECT_TRUE(near(at(16, 32), kBlack));
+  EXPECT_TRUE(near(at(48, 32), Vec4(1)));
+  quad->sharedMaterial->setTextureOffset(Material::kMainTex, Vec2(0.875f, 0.0f));  // half a turn on
+  step();
+  EXPECT_TRUE(near(at(16, 32), Vec4(1)));
+  EXPECT_TRUE(near(at(48, 32), kBlack));
+}
+
+TEST_F(SceneRenderTest, EmissionAddsToALitSurfaceInTheDark) {
+  renderer().setAmbientColor(Vec3(0));
+  addCamera(Vec3(0, 0, -5));
+  MeshRenderer* box = addMesh("Box", Vec3(0), Vec3(1.5f), Vec4(1));
+  box->sharedMaterial->shading = ShadingModel::Lit;
+  step();
+  EXPECT_TRUE(near(at(32, 32), kBlack));  // no light at all
+  box->material()->setColor(Material::kEmissionColor, Vec4(0, 0.5f, 0, 1));
+  step();
+  EXPECT_TRUE(near(at(32, 32), Vec4(0, 0.5f, 0, 1)));
+}
+
+TEST_F(SceneRenderTest, SpotLightsLightTheirConeOnly) {
+  renderer().setAmbientColor(Vec3(0));
+  SceneObject* cam = engine().createObject("Camera");
+  cam->transform().setPosition(Vec3(0, 10, 0));
+  cam->transform().setEulerAngles(Vec3(90, 0, 0));  // looking down
+  auto* c = cam->addComponent<Camera>();
+  c->clearFlags = CameraClear::SolidColor;
+  c->backgroundColor = kBlue;
+  MeshRenderer* floor = addMesh("Plane", Vec3(0), Vec3(2.0f), Vec4(1));
+  floor->sharedMaterial->shading = ShadingModel::Lit;
+  SceneObject* spot = engine().createObject("Spot");
+  spot->transform().setPosition(Vec3(0, 4, 0));
+  spot->transform().setEulerAngles(Vec3(90, 0, 0));
+  auto* light = spot->addComponent<Light>();
+  light->type = LightType::Spot;
+  light->spotAngle = 30.0f;
+  light->range = 20.0f;
+  light->intensity = 2.0f;
+  step();
+  EXPECT_GT(at(32, 32).x, 0.5f);
+  EXPECT_LT(at(4, 32).x, 0.05f);
+  light->intensity = 0.0f;
+  step();
+  EXPECT_LT(at(32, 32).x, 0.05f);
+}
+
+TEST_F(SceneRenderTest, ACameraDrawsIntoItsRenderTexture) {
+  auto target = std::make_shared<RenderTexture>(16, 16);
+  Camera* mapCam = addCamera(Vec3(100, 0, -5), kGreen);
+  mapCam->targetTexture = AssetRef<RenderTexture>(target);
+  addMesh("Box", Vec3(100, 0, 0), Vec3(1.5f), kRed);
+  addCamera(Vec3(0, 0, -5));  // the screen sees only its background
+  step();
+  EXPECT_EQ(target->lastDrawnFrame, engine().frameCount());
+  EXPECT_TRUE(near(at(32, 32), kBlue));
+}
+
+TEST_F(SceneRenderTest, MainCameraIsTheTaggedOneElseTheFirstEnabled) {
+  Camera* a = addCamera(Vec3(0));
+  Camera* b = addCamera(Vec3(0));
+  EXPECT_EQ(Camera::main(engine()), a);
+  b->object().setTag("MainCamera");
+  EXPECT_EQ(Camera::main(engine()), b);
+  b->setEnabled(false);
+  EXPECT_EQ(Camera::main(engine()), a);
+  a->setEnabled(false);
+  EXPECT_EQ(Camera::main(engine()), nullptr);
+}
+
+TEST_F(SceneRenderTest, TerrainBlendsItsLayersByTheWeightMap) {
+  addCamera(Vec3(0, 10, 0), kBlue)->transform().setEulerAngles(Vec3(90, 0, 0));
+  renderer().setAmbientColor(Vec3(1));  // lit by ambient alone: the layer colours show as they are
+  SceneObject* ground = engine().createObject("Ground");
+  ground->transform().setPosition(Vec3(-10, 0, -10));
+  auto* terrain = ground->addComponent<Terrain>();
+  terrain->size = Vec3(20, 0, 20);
+  terrain->alphamapResolution = 2;
+  terrain->layers = {{AssetRef<Texture>(engine().assets().load<Texture>("White")), Vec2(1)},
+                     {AssetRef<Texture>(engine().assets().load<Texture>("Black")), Vec2(1)}};
+  terrain->setTerrainData(nullptr);
+  TerrainData& data = terrain->terrainData();
+  step();
+  EXPECT_TRUE(near(at(32, 32), Vec4(1)));
+  // Merge layer 0 into layer 1 as the winter look does: all black.
+  AlphaMap w = data.getAlphamaps();
+  for (int x = 0; x < data.alphamapWidth(); ++x)
+    for (int y = 0; y < data.alphamapHeight(); ++y) {
+      w(x, y, 1) = std::max(w(x, y, 0), w(x, y, 1));
+      w(x, y, 0) = 0.0f;
+    }
+  data.setAlphamaps(0, 0, w);
+  step();
+  EXPECT_TRUE(near(at(32, 32), kBlack));
+}
+
+}  // namespace
+}  // namespace cl::test
