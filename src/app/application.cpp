@@ -15,6 +15,8 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_types.h"
+#include "platform/render/render_setup.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 #include "platform/services/analytics_log.h"
 #include "platform/store/settings_service.h"
@@ -55,9 +57,16 @@ void Application::installSubsystems() {
   }
   e.addSubsystem(std::make_unique<AnalyticsLog>(e));
   installPhysics(e);
-  // Input before the user interface, so that a touch reaches the widgets in the same frame.
-  installInput(e, options_.headless || options_.manualClock() ? InputBackendKind::Injected
-                                                               : InputBackendKind::Sdl);
+  // The window first: it pumps the window's events, which the input then applies in the same
+  // frame, and input before the user interface, so that a touch reaches the widgets at once.
+  RenderOptions render;
+  render.mode = options_.headless ? RenderMode::Headless : RenderMode::Windowed;
+  if (options_.width) render.width = *options_.width;
+  if (options_.height) render.height = *options_.height;
+  render.fullscreen = options_.fullscreen;
+  Renderer& renderer = installRenderer(e, render);
+  Input& input = installInput(e, options_.headless ? InputBackendKind::Injected : InputBackendKind::Sdl);
+  renderer.setEventSink([&input](const void* event) { input.handleSdlEvent(event); });
   installUi(e);
   installAnimation(e);
   installAudio(e, options_.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
@@ -67,21 +76,16 @@ void Application::installSubsystems() {
 void Application::registerTypes() {
   TypeRegistry& types = engine_->types();
   registerUiTypes(types);
+  registerRenderTypes(types);
   registerAnimTypes(types);
   registerAudioTypes(types);
   registerStateTypes(types);
 }
 
 void Application::reportInertOptions() {
-  Log& log = engine_->log();
   if (options_.servicesFile)
-    log.plain("--services: the service stand-ins are not built yet; \"" +
-              options_.servicesFile->string() + "\" is not read");
-  if (options_.width || options_.height || options_.fullscreen)
-    log.plain(
-        "--width/--height/--fullscreen: there is no renderer yet; the window options have no "
-        "effect");
-  if (!options_.headless) log.plain("There is no renderer yet: running without a window");
+    engine_->log().plain("--services: the service stand-ins are not built yet; \"" +
+                         options_.servicesFile->string() + "\" is not read");
 }
 
 std::string Application::startScene(const std::filesystem::path& assetDir) {
@@ -138,15 +142,14 @@ int Application::runRealLoop(const std::atomic<bool>* interrupted) {
 }
 
 int Application::runScreenshot() {
-  engine_->runFrames(options_.frames, options_.fixedDt);
-  if (!screenshotWriter_) {
-    engine_->log().plain("--screenshot: there is no renderer yet; \"" +
-                         options_.screenshot->string() + "\" was not written");
-    return 0;
-  }
-  std::string error;
-  if (!screenshotWriter_(*options_.screenshot, &error)) {
-    engine_->log().error("--screenshot: " + error);
+  Renderer* renderer = engine_->subsystem<Renderer>();
+  engine_->runFrames(options_.frames - 1, options_.fixedDt);
+  renderer->requestScreenshot(*options_.screenshot);
+  engine_->runFrames(1, options_.fixedDt);
+  const auto& shots = renderer->screenshots();
+  if (shots.empty() || !shots.back().ok) {
+    std::string why = shots.empty() ? "no frame was drawn" : shots.back().error;
+    engine_->log().error("--screenshot: " + options_.screenshot->string() + ": " + why);
     return 1;
   }
   return 0;

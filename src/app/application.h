@@ -18,9 +18,6 @@ class Engine;
 // runs the real loop, the console, or the screenshot mode.
 class Application {
  public:
-  using ScreenshotWriter =
-      std::function<bool(const std::filesystem::path& file, std::string* error)>;
-
   explicit Application(AppOptions options);
   ~Application();
 
@@ -30,9 +27,6 @@ class Application {
   Engine& engine() { return *engine_; }
   Console& console() { return *console_; }
   const AppOptions& options() const { return options_; }
-  // Captures the frame for --screenshot; set by the renderer once it exists.
-  void setScreenshotWriter(ScreenshotWriter writer) { screenshotWriter_ = std::move(writer); }
-
   // The scene named by assets/scenes/start.txt, else the first scene file by name.
   static std::string startScene(const std::filesystem::path& assetDir);
 
@@ -48,7 +42,6 @@ class Application {
   AppOptions options_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Console> console_;
-  ScreenshotWriter screenshotWriter_;
 };
 
 }  // namespace cl

@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 
 namespace cl {
@@ -63,6 +64,20 @@ Reply teleport(Console& console, const Args& a) {
   return Reply::success({{"path", a[0]}, {"position", {p.x, p.y, p.z}}});
 }
 
+// Draws the next frame (one frame of the console's clock) and writes it.
+Reply screenshot(Console& console, const Args& a) {
+  if (a.size() != 1) return a.usageError();
+  Renderer* renderer = console.engine().subsystem<Renderer>();
+  if (!renderer) return Reply::failure("there is no renderer");
+  std::size_t before = renderer->screenshots().size();
+  renderer->requestScreenshot(a[0]);
+  console.engine().runFrames(1, console.fixedDt());
+  const auto& shots = renderer->screenshots();
+  if (shots.size() == before) return Reply::failure("no frame was drawn");
+  if (!shots.back().ok) return Reply::failure(shots.back().error);
+  return Reply::success({{"file", a[0]}, {"frame", shots.back().frame}});
+}
+
 }  // namespace
 
 void addPlatformCommands(Console& console) {
@@ -73,6 +88,7 @@ void addPlatformCommands(Console& console) {
   console.addCommand("touch", "touch down|move ID X Y | touch up|cancel ID [X Y]",
                      [c](const Args& a) { return input(*c, a); });
   console.addCommand("sounds", "sounds", [c](const Args& a) { return sounds(*c, a); });
+  console.addCommand("screenshot", "screenshot FILE", [c](const Args& a) { return screenshot(*c, a); });
   console.addCommand("teleport", "teleport PATH X Y Z", [c](const Args& a) { return teleport(*c, a); });
 }
 
