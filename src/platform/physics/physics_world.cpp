@@ -1081,4 +1081,21 @@ bool PhysicsWorld::bodySleeping(RigidBody& rb) {
   return r && !r->params.kinematic && !r->body->isActive();
 }
 
+// ---- raycast vehicle access ----
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+  return impl_->world;
+}
+
+btRigidBody* PhysicsWorld::bulletBody(RigidBody& rb, bool refresh) {
+  Rec* r = refresh ? impl_->bodyRec(rb) : static_cast<Rec*>(rb.record_);
+  return r ? r->body : nullptr;
+}
+
+bool PhysicsWorld::wheelRayHits(const btCollisionObject& object, int layer) const {
+  const Rec* r = recOf(&object);
+  if (!r || r->shapeless || r->kind == RecKind::Trigger) return false;
+  return layersCollide(std::clamp(layer, 0, 31), r->layer);
+}
+
 }  // namespace cl

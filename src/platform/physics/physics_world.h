@@ -8,6 +8,10 @@
 #include "platform/engine/subsystem.h"
 #include "platform/physics/rigid_body.h"
 
+class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
 namespace cl {
 
 class Collider;
@@ -55,6 +59,13 @@ class PhysicsWorld : public Subsystem {
  private:
   friend class Collider;
   friend class RigidBody;
+  friend class RaycastVehicle;
+  // Bullet access for the raycast vehicle, which acts inside this world (raycast_vehicle.cpp).
+  btDiscreteDynamicsWorld& bulletWorld();
+  // The body's Bullet body, brought up to date first when `refresh`; none while unregistered.
+  btRigidBody* bulletBody(RigidBody& body, bool refresh);
+  // Whether a wheel ray cast from a body on `layer` stands on `object`.
+  bool wheelRayHits(const btCollisionObject& object, int layer) const;
   void addCollider(Collider& collider);
   void removeCollider(Collider& collider);
   void addBody(RigidBody& body);
