@@ -14,6 +14,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/packages/vehicle/vehicle_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_setup.h"
 #include "platform/render/renderer.h"
@@ -68,6 +69,7 @@ void Application::installSubsystems() {
   Input& input = installInput(e, options_.headless ? InputBackendKind::Injected : InputBackendKind::Sdl);
   renderer.setEventSink([&input](const void* event) { input.handleSdlEvent(event); });
   installUi(e);
+  installVehiclePackage(e);
   installAnimation(e);
   installAudio(e, options_.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
   installStateSubsystems(e);
