@@ -14,15 +14,21 @@
 #include "platform/audio/audio_types.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
+#include "platform/packages/minimap/minimap_types.h"
+#include "platform/packages/traffic/traffic_types.h"
+#include "platform/packages/tween/tween_types.h"
 #include "platform/packages/vehicle/vehicle_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_setup.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 #include "platform/services/analytics_log.h"
+#include "platform/services/os_bridge.h"
 #include "platform/store/settings_service.h"
+#include "play/play_types.h"
 #include "state/play_mode.h"
 #include "state/state_types.h"
+#include "vehicle/vehicle_prop_types.h"
 
 namespace cl {
 
@@ -57,6 +63,7 @@ void Application::installSubsystems() {
     SettingsService::install(e, options_.dataDir);
   }
   e.addSubsystem(std::make_unique<AnalyticsLog>(e));
+  if (!options_.dataDir.empty()) OsBridge::install(e, options_.dataDir);
   installPhysics(e);
   // The window first: it pumps the window's events, which the input then applies in the same
   // frame, and input before the user interface, so that a touch reaches the widgets at once.
@@ -81,7 +88,12 @@ void Application::registerTypes() {
   registerRenderTypes(types);
   registerAnimTypes(types);
   registerAudioTypes(types);
+  registerTrafficTypes(types);
+  registerTweenTypes(types);
+  registerMinimapTypes(types);
   registerStateTypes(types);
+  registerVehiclePropTypes(types);
+  registerPlayTypes(types);
 }
 
 void Application::reportInertOptions() {

@@ -1,0 +1,1 @@
+#include "platform/packages/minimap/map_icon_record.h"

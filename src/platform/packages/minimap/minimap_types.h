@@ -1,0 +1,10 @@
+#pragma once
+
+namespace cl {
+
+class TypeRegistry;
+
+// Registers MinimapController (once).
+void registerMinimapTypes(TypeRegistry& registry);
+
+}  // namespace cl

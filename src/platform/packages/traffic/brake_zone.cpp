@@ -1,0 +1,1 @@
+#include "platform/packages/traffic/brake_zone.h"

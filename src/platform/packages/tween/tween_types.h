@@ -1,0 +1,10 @@
+#pragma once
+
+namespace cl {
+
+class TypeRegistry;
+
+// Registers TweenAnimation (once).
+void registerTweenTypes(TypeRegistry& registry);
+
+}  // namespace cl

@@ -1,0 +1,1 @@
+#include "platform/packages/webview/plugin_class.h"
