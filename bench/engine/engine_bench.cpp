@@ -77,6 +77,21 @@ void BM_RoutineStartAndResume(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineStartAndResume)->Unit(benchmark::kMicrosecond);
 
+// Resuming routines that came due, with 10,000 others still waiting (per resumed routine).
+void BM_RoutineResumeDue(benchmark::State& state) {
+  Setup s;
+  auto* b = s.engine->createObject("o")->addComponent<Sleeper>();
+  for (int i = 0; i < 10000; ++i) b->startRoutine(b->sleep(1e6f));
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 1000; ++i) b->startRoutine(b->sleep(0.0f));
+    state.ResumeTiming();
+    s.frame();
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_RoutineResumeDue)->Unit(benchmark::kMicrosecond);
+
 // Scheduling plus firing a delayed call, with 10,000 others pending.
 void BM_DelayedCallScheduleAndFire(benchmark::State& state) {
   Setup s;
