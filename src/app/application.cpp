@@ -28,6 +28,7 @@
 #include "play/play_types.h"
 #include "state/play_mode.h"
 #include "state/state_types.h"
+#include "vehicle/vehicle_condition_types.h"
 #include "vehicle/vehicle_prop_types.h"
 
 namespace cl {
@@ -93,6 +94,7 @@ void Application::registerTypes() {
   registerMinimapTypes(types);
   registerStateTypes(types);
   registerVehiclePropTypes(types);
+  registerVehicleConditionTypes(types);
   registerPlayTypes(types);
 }
 

@@ -19,14 +19,9 @@
 #include "state/saved_keys.h"
 #include "state/sound_manager.h"
 
-// Set by the build when the vehicle libraries are part of it.
-#if defined(COACHLINE_PLAY_HAS_FUEL_SYSTEM)
-#include "vehicle/fuel_system.h"
-#endif
-#if defined(COACHLINE_PLAY_HAS_DRIVING_CAMERA)
 #include "platform/packages/vehicle/driving_camera.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
-#endif
+#include "vehicle/fuel_system.h"
 
 namespace cl {
 
@@ -148,6 +143,9 @@ int childCount(const TransformRef& t) {
 
 void GameController::onCreate() {
   _instance = Ref<GameController>(this);
+  // Game time runs from the scene's creation: the vehicles start before this controller does,
+  // and a level that fails in its vehicle's start (an empty restored tank) must stay stopped.
+  engine().setTimeScale(1.0f);
   SettingsStore& s = settings(engine());
 
   // Saved values come from earlier runs and other builds; a number that addresses no content
@@ -176,11 +174,9 @@ void GameController::onCreate() {
   show(Env, true);
   SceneObject* truck = selectedVehicle();
   show(truck, true);
-#if defined(COACHLINE_PLAY_HAS_DRIVING_CAMERA)
   if (SceneObject* cam = DriveCamera.get(); cam && truck)
     if (auto* follow = cam->getComponent<DrivingCamera>())
       follow->setTarget(truck->getComponent<VehicleController>());
-#endif
 }
 
 void GameController::startDefaultLevel(const std::string& why) {
@@ -190,7 +186,6 @@ void GameController::startDefaultLevel(const std::string& why) {
 }
 
 void GameController::onStart() {
-  engine().setTimeScale(1.0f);
   timerobj = Ref<TimeCounter>(object().getComponent<TimeCounter>());
   keepScreenOn_ = true;
   requestKeepScreenOn(engine(), true);
@@ -571,26 +566,17 @@ void GameController::PassangerOut() {
 // ---- stations --------------------------------------------------------------------------------
 
 namespace {
-#if defined(COACHLINE_PLAY_HAS_FUEL_SYSTEM)
 FuelSystem* fuelSystemOf(SceneObject* vehicle) {
   return vehicle ? vehicle->getComponent<FuelSystem>() : nullptr;
 }
-#endif
 }  // namespace
 
 void GameController::OnFuelFillStation(std::string act) {
   const int coins = read(settings(engine()), keys::kGameCoins);
   SceneObject* truck = selectedVehicle();
-#if defined(COACHLINE_PLAY_HAS_FUEL_SYSTEM)
   FuelSystem* fuel = fuelSystemOf(truck);
-#endif
   auto fill = [&](const char* kind) {
-#if defined(COACHLINE_PLAY_HAS_FUEL_SYSTEM)
     if (fuel) fuel->FuelFill(kind);
-#else
-    log().error(std::string("GameController.OnFuelFillStation: no FuelSystem in this build for ") +
-                kind);
-#endif
   };
   if (act == "Cash" && coins < 1) {
     Display_Message("Not Enough Coins");
@@ -616,11 +602,7 @@ void GameController::OnDamgeFillStation(std::string act) {
     show(DamgeFillPannel, false);
   } else if (act == "Cash" || act == "ADS") {
     show(CanvessTemp, false);
-#if defined(COACHLINE_PLAY_HAS_FUEL_SYSTEM)
     if (FuelSystem* fuel = fuelSystemOf(truck)) fuel->DamgeFill(act);
-#else
-    log().error("GameController.OnDamgeFillStation: no FuelSystem in this build for " + act);
-#endif
     freeze(truck);
     show(DamgeFillPannel, false);
   } else {

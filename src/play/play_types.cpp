@@ -11,22 +11,13 @@
 #include "play/game_controller.h"
 #include "play/level_complete_script.h"
 #include "play/level_failed_script.h"
+#include "play/mission_handler.h"
+#include "play/on_end_stand_trigger.h"
+#include "play/on_standtrigger.h"
+#include "play/passenger_entering.h"
 #include "play/single_use_control.h"
 #include "play/time_counter.h"
 #include "play/water_collision.h"
-
-#if defined(COACHLINE_PLAY_HAS_MISSION_HANDLER)
-#include "play/mission_handler.h"
-#endif
-#if defined(COACHLINE_PLAY_HAS_PASSENGER_ENTERING)
-#include "play/passenger_entering.h"
-#endif
-#if defined(COACHLINE_PLAY_HAS_ON_STANDTRIGGER)
-#include "play/on_standtrigger.h"
-#endif
-#if defined(COACHLINE_PLAY_HAS_ON_END_STAND_TRIGGER)
-#include "play/on_end_stand_trigger.h"
-#endif
 
 namespace cl {
 
@@ -51,18 +42,10 @@ void registerPlayTypes(TypeRegistry& registry) {
   addOnce<FailAnalytics>(registry, "FailAnalytics");
   addOnce<CompleteAnimation>(registry, "CompleteAnimation");
   addOnce<SingleUseControl>(registry, "SingleUseControl");
-#if defined(COACHLINE_PLAY_HAS_MISSION_HANDLER)
   addOnce<MissionHandler>(registry, "MissionHandler");
-#endif
-#if defined(COACHLINE_PLAY_HAS_PASSENGER_ENTERING)
   addOnce<PassengerEntering>(registry, "PassengerEntering");
-#endif
-#if defined(COACHLINE_PLAY_HAS_ON_STANDTRIGGER)
   addOnce<OnStandtrigger>(registry, "OnStandtrigger");
-#endif
-#if defined(COACHLINE_PLAY_HAS_ON_END_STAND_TRIGGER)
   addOnce<OnEndStandTrigger>(registry, "OnEndStandTrigger");
-#endif
 }
 
 }  // namespace cl

@@ -1,0 +1,14 @@
+#include "vehicle/vehicle_condition_types.h"
+
+#include "platform/engine/reflection.h"
+#include "vehicle/fuel_system.h"
+#include "vehicle/health_bar_vehicles.h"
+
+namespace cl {
+
+void registerVehicleConditionTypes(TypeRegistry& registry) {
+  if (!registry.find<FuelSystem>()) registry.add<FuelSystem>("FuelSystem");
+  if (!registry.find<HealthBarVehicles>()) registry.add<HealthBarVehicles>("HealthBarVehicles");
+}
+
+}  // namespace cl

@@ -1,0 +1,104 @@
+// The play content loads cleanly and plays: scenes built from the prefabs and the level table.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/application.h"
+#include "platform/engine/engine.h"
+#include "state/play_mode.h"
+
+namespace cl {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Played {
+  std::vector<Json> answers;
+  std::vector<std::string> errors;
+};
+
+// One program run: the settings first, then the scene in the play mode, then the commands.
+Played play(const std::string& scene, int mode, const std::string& settings, const std::string& commands) {
+  AppOptions o;
+  o.headless = true;
+  o.console = true;
+  o.assetDir = COACHLINE_ASSET_DIR;
+  o.scene = "ConsoleTest";
+  o.dataDir = std::filesystem::temp_directory_path() / ("cl_content_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(o.dataDir);
+  Played run;
+  std::ostringstream out;
+  {
+    Application app(o);
+    std::istringstream pre(settings);
+    std::ostringstream ignored;
+    // Saved keys are read when the scene starts, so they go in before it is entered.
+    for (std::string line; std::getline(pre, line);) {
+      std::istringstream one(line + "\n");
+      app.run(one, ignored, nullptr);
+    }
+    PlayMode::DecisionValue = mode;
+    app.engine().loadSceneNow(scene);
+    std::istringstream in(commands + "log\n");
+    app.run(in, out, nullptr);
+  }
+  std::filesystem::remove_all(o.dataDir);
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) run.answers.push_back(Json::parse(line));
+  for (const auto& l : run.answers.back()["lines"])
+    if (l["level"] == "error") run.errors.push_back(l["text"]);
+  return run;
+}
+
+TEST(Content, TestTrackLoadsCleanAndTheBusDrivesOnTheUpKey) {
+  Played r = play("TestTrack", PlayMode::kSummer, "",
+               "advance 1\nkey down Up\nadvance 5\nkey up Up\nget /World/Bus0 VehicleController speedKmh\n");
+  EXPECT_TRUE(r.errors.empty()) << (r.errors.empty() ? "" : r.errors.front());
+  EXPECT_GT(r.answers[4]["value"].get<double>(), 25.0);
+}
+
+TEST(Content, EveryPlayModeOfGamePlayLoadsClean) {
+  for (int mode : {PlayMode::kSummer, PlayMode::kWinter, PlayMode::kFree}) {
+    Played r = play("GamePlay", mode, "settings set LevelNoSummer int 7\nsettings set LevelNoWinter int 9\n",
+                 "advance 5\n");
+    EXPECT_TRUE(r.errors.empty()) << "mode " << mode << ": " << (r.errors.empty() ? "" : r.errors.front());
+  }
+}
+
+TEST(Content, SummerLevelFourPicksUpThePassengerAndPaysAtTheEndPoint) {
+  Played r = play("GamePlay", PlayMode::kSummer, "settings set LevelNoSummer int 4\n",
+               "advance 8\n"
+               "text /Canvas/MessagePannel/Message_Text\n"
+               "key down Up\nadvance 6\nkey up Up\n"
+               "call /Trucks/Bus0 VehicleController frozen\n"
+               "advance 6\n"
+               "find /Trucks/Bus0/Passenger0\n"
+               "key down Up\nadvance 14\nkey up Up\nadvance 7\n"
+               "settings get Game_Coins\n");
+  EXPECT_EQ(r.answers[1]["text"], "Pick up passenger from given location");
+  EXPECT_EQ(r.answers[5]["result"], true) << "held at the pickup";
+  EXPECT_EQ(r.answers[7]["ok"], true) << "boarded: the passenger rides in the bus";
+  EXPECT_EQ(r.answers[12]["value"], 390);
+}
+
+TEST(Content, WinterLevelOneStartsHeldGoesOnGoAndFinishesBeforeTheClock) {
+  Played r = play("GamePlay", PlayMode::kWinter, "settings set LevelNoWinter int 1\n",
+               "advance 1\n"
+               "call /Trucks/Bus0 VehicleController frozen\n"
+               "click /TimeLapMode/WinterLevel1/StartHelper/Banner/Go\n"
+               "advance 1\n"
+               "call /Trucks/Bus0 VehicleController frozen\n"
+               "find /Canvas/CanvessTemp\n"
+               "key down Up\nadvance 12\nkey up Up\nadvance 1\n"
+               "find /Canvas/CompletePannel\n");
+  EXPECT_EQ(r.answers[1]["result"], true);
+  EXPECT_EQ(r.answers[4]["result"], false);
+  EXPECT_EQ(r.answers[5]["activeInHierarchy"], true);
+  EXPECT_EQ(r.answers[10]["activeInHierarchy"], true);
+}
+
+}  // namespace
+}  // namespace cl
