@@ -808,11 +808,19 @@ def summer_level(lv):
     return level
 
 
+WINTER_BANNER_SECONDS = 1.5
+
+
 def winter_level(lv):
     n = lv["level"]
     kids = [pose_obj("StartPoint", lv["start"]),
             obj("StartHelper", active=False, comps=[
-                {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 5}],
+                {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 5},
+                # Shown 0.05 s into the level: the banner stays up briefly, then the bus goes.
+                {"type": "OnEnableEvents", "delay": WINTER_BANNER_SECONDS, "onEnabled": [
+                    binding("@/GameController", "GameController", "GenericFuntctionGameController", "Resume"),
+                    binding("@/TimeLapMode/WinterLevel%d/StartHelper/Driver" % n, "DoorHandler",
+                            "EndAnimation_CutScene")]}],
                 children=[
                     obj("Driver", comps=[
                         {"type": "DoorHandler",
@@ -821,10 +829,7 @@ def winter_level(lv):
                     panel("Banner", [
                         label("Title", "Winter run %d: reach the finish before the clock runs out" % n, 30,
                               anchors=((0, 0.5), (1, 1)), bold=True),
-                        button("Go", "GO!", CENTER, (0, -40), (220, 90), GREEN, [
-                            binding("@/GameController", "GameController", "GenericFuntctionGameController", "Resume"),
-                            binding("@/TimeLapMode/WinterLevel%d/StartHelper/Driver" % n, "DoorHandler",
-                                    "EndAnimation_CutScene")], font=40)],
+                        label("Ready", "Get ready...", 40, anchors=((0, 0), (1, 0.5)), bold=True)],
                         active=True, anchors=CENTER, pos=(0, 40), size=(900, 260))])]
     kids.append(place("FinishArch", lv["finish"], "Finish"))
     for k, it in enumerate(lv.get("props", [])):

@@ -12,6 +12,7 @@
 #include "play/level_complete_script.h"
 #include "play/level_failed_script.h"
 #include "play/mission_handler.h"
+#include "play/on_enable_events.h"
 #include "play/on_end_stand_trigger.h"
 #include "play/on_standtrigger.h"
 #include "play/passenger_entering.h"
@@ -42,6 +43,7 @@ void registerPlayTypes(TypeRegistry& registry) {
   addOnce<FailAnalytics>(registry, "FailAnalytics");
   addOnce<CompleteAnimation>(registry, "CompleteAnimation");
   addOnce<SingleUseControl>(registry, "SingleUseControl");
+  addOnce<OnEnableEvents>(registry, "OnEnableEvents");
   addOnce<MissionHandler>(registry, "MissionHandler");
   addOnce<PassengerEntering>(registry, "PassengerEntering");
   addOnce<OnStandtrigger>(registry, "OnStandtrigger");

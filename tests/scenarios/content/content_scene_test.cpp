@@ -84,17 +84,18 @@ TEST(Content, SummerLevelFourPicksUpThePassengerAndPaysAtTheEndPoint) {
   EXPECT_EQ(r.answers[12]["value"], 390);
 }
 
-TEST(Content, WinterLevelOneStartsHeldGoesOnGoAndFinishesBeforeTheClock) {
+TEST(Content, WinterLevelOneStartsHeldIsReleasedByItsHelperAndFinishesBeforeTheClock) {
   Played r = play("GamePlay", PlayMode::kWinter, "settings set LevelNoWinter int 1\n",
                "advance 1\n"
                "call /Trucks/Bus0 VehicleController frozen\n"
-               "click /TimeLapMode/WinterLevel1/StartHelper/Banner/Go\n"
+               "find /TimeLapMode/WinterLevel1/StartHelper\n"
                "advance 1\n"
                "call /Trucks/Bus0 VehicleController frozen\n"
                "find /Canvas/CanvessTemp\n"
                "key down Up\nadvance 12\nkey up Up\nadvance 1\n"
                "find /Canvas/CompletePannel\n");
   EXPECT_EQ(r.answers[1]["result"], true);
+  EXPECT_EQ(r.answers[2]["activeInHierarchy"], true) << "the start banner is up";
   EXPECT_EQ(r.answers[4]["result"], false);
   EXPECT_EQ(r.answers[5]["activeInHierarchy"], true);
   EXPECT_EQ(r.answers[10]["activeInHierarchy"], true);
