@@ -22,32 +22,25 @@
 
 namespace cl {
 
-namespace {
-template <class T>
-void addOnce(TypeRegistry& registry, const char* name) {
-  if (!registry.find<T>()) registry.add<T>(name);
-}
-}  // namespace
-
 void registerPlayTypes(TypeRegistry& registry) {
-  addOnce<TimeCounter>(registry, "TimeCounter");
-  addOnce<GameController>(registry, "GameController");
-  addOnce<Auto_Typing>(registry, "Auto_Typing");
-  addOnce<DoorHandler>(registry, "DoorHandler");
-  addOnce<CutSceneHandler>(registry, "CutSceneHandler");
-  addOnce<LevelCompleteScript>(registry, "LevelCompleteScript");
-  addOnce<LevelFailedScript>(registry, "LevelFailedScript");
-  addOnce<WaterCollision>(registry, "WaterCollision");
-  addOnce<CheckPointsScript>(registry, "CheckPointsScript");
-  addOnce<CompleteAnalytics>(registry, "CompleteAnalytics");
-  addOnce<FailAnalytics>(registry, "FailAnalytics");
-  addOnce<CompleteAnimation>(registry, "CompleteAnimation");
-  addOnce<SingleUseControl>(registry, "SingleUseControl");
-  addOnce<OnEnableEvents>(registry, "OnEnableEvents");
-  addOnce<MissionHandler>(registry, "MissionHandler");
-  addOnce<PassengerEntering>(registry, "PassengerEntering");
-  addOnce<OnStandtrigger>(registry, "OnStandtrigger");
-  addOnce<OnEndStandTrigger>(registry, "OnEndStandTrigger");
+  registry.addOnce<TimeCounter>("TimeCounter");
+  registry.addOnce<GameController>("GameController");
+  registry.addOnce<Auto_Typing>("Auto_Typing");
+  registry.addOnce<DoorHandler>("DoorHandler");
+  registry.addOnce<CutSceneHandler>("CutSceneHandler");
+  registry.addOnce<LevelCompleteScript>("LevelCompleteScript");
+  registry.addOnce<LevelFailedScript>("LevelFailedScript");
+  registry.addOnce<WaterCollision>("WaterCollision");
+  registry.addOnce<CheckPointsScript>("CheckPointsScript");
+  registry.addOnce<CompleteAnalytics>("CompleteAnalytics");
+  registry.addOnce<FailAnalytics>("FailAnalytics");
+  registry.addOnce<CompleteAnimation>("CompleteAnimation");
+  registry.addOnce<SingleUseControl>("SingleUseControl");
+  registry.addOnce<OnEnableEvents>("OnEnableEvents");
+  registry.addOnce<MissionHandler>("MissionHandler");
+  registry.addOnce<PassengerEntering>("PassengerEntering");
+  registry.addOnce<OnStandtrigger>("OnStandtrigger");
+  registry.addOnce<OnEndStandTrigger>("OnEndStandTrigger");
 }
 
 }  // namespace cl

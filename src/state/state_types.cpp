@@ -9,9 +9,9 @@
 namespace cl {
 
 void registerStateTypes(TypeRegistry& registry) {
-  if (!registry.find<GameManager>()) registry.add<GameManager>("GameManager");
-  if (!registry.find<SoundManager>()) registry.add<SoundManager>("SoundManager");
-  if (!registry.find<MusicControll>()) registry.add<MusicControll>("MusicControll");
+  registry.addOnce<GameManager>("GameManager");
+  registry.addOnce<SoundManager>("SoundManager");
+  registry.addOnce<MusicControll>("MusicControll");
 }
 
 void installStateSubsystems(Engine& engine) {

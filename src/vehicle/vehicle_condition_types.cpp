@@ -7,8 +7,8 @@
 namespace cl {
 
 void registerVehicleConditionTypes(TypeRegistry& registry) {
-  if (!registry.find<FuelSystem>()) registry.add<FuelSystem>("FuelSystem");
-  if (!registry.find<HealthBarVehicles>()) registry.add<HealthBarVehicles>("HealthBarVehicles");
+  registry.addOnce<FuelSystem>("FuelSystem");
+  registry.addOnce<HealthBarVehicles>("HealthBarVehicles");
 }
 
 }  // namespace cl

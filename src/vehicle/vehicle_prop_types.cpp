@@ -18,28 +18,21 @@
 
 namespace cl {
 
-namespace {
-template <class T>
-void addOnce(TypeRegistry& registry, const char* name) {
-  if (!registry.find<T>()) registry.add<T>(name);
-}
-}  // namespace
-
 void registerVehiclePropTypes(TypeRegistry& registry) {
-  addOnce<carlights>(registry, "carlights");
-  addOnce<GearBox>(registry, "GearBox");
-  addOnce<WheelRotation>(registry, "WheelRotation");
-  addOnce<MoveTowards>(registry, "MoveTowards");
-  addOnce<WaterMover>(registry, "WaterMover");
-  addOnce<ChangeOffsetSideArrows>(registry, "ChangeOffsetSideArrows");
-  addOnce<CargoHandles>(registry, "CargoHandles");
-  addOnce<CarActives>(registry, "CarActives");
-  addOnce<lod>(registry, "lod");
-  addOnce<TerrainTextureChanger>(registry, "TerrainTextureChanger");
-  addOnce<MiniMap>(registry, "MiniMap");
-  addOnce<MakeMapObject>(registry, "MakeMapObject");
-  addOnce<MobileControllerSetting>(registry, "MobileControllerSetting");
-  addOnce<PlaySoundFromFile>(registry, "PlaySoundFromFile");
+  registry.addOnce<carlights>("carlights");
+  registry.addOnce<GearBox>("GearBox");
+  registry.addOnce<WheelRotation>("WheelRotation");
+  registry.addOnce<MoveTowards>("MoveTowards");
+  registry.addOnce<WaterMover>("WaterMover");
+  registry.addOnce<ChangeOffsetSideArrows>("ChangeOffsetSideArrows");
+  registry.addOnce<CargoHandles>("CargoHandles");
+  registry.addOnce<CarActives>("CarActives");
+  registry.addOnce<lod>("lod");
+  registry.addOnce<TerrainTextureChanger>("TerrainTextureChanger");
+  registry.addOnce<MiniMap>("MiniMap");
+  registry.addOnce<MakeMapObject>("MakeMapObject");
+  registry.addOnce<MobileControllerSetting>("MobileControllerSetting");
+  registry.addOnce<PlaySoundFromFile>("PlaySoundFromFile");
 }
 
 }  // namespace cl

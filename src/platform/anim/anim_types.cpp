@@ -7,7 +7,7 @@
 namespace cl {
 
 void registerAnimTypes(TypeRegistry& registry) {
-  if (!registry.find<Animator>()) registry.add<Animator>("Animator");
+  registry.addOnce<Animator>("Animator");
 }
 
 void installAnimation(Engine& engine) {

@@ -107,15 +107,15 @@ bool AudioDecoder::decodeMemory(const void* data, std::size_t size, AudioPcm& ou
     return false;
   }
   if (isWav(data, size)) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavSpec;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &bytes)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavSpec, &buffer, &bytes)) {
       error = std::string("cannot decode WAV: ") + SDL_GetError();
       return false;
     }
-    bool ok = convert(buffer, bytes, spec.format, spec.channels, spec.freq, out, error);
+    bool ok = convert(buffer, bytes, wavSpec.format, wavSpec.channels, wavSpec.freq, out, error);
     SDL_FreeWAV(buffer);
     return ok;
   }

@@ -47,7 +47,7 @@ std::shared_ptr<Asset> loadMixer(Assets& assets, const std::string& name, std::s
 }  // namespace
 
 void registerAudioTypes(TypeRegistry& registry) {
-  if (!registry.find<AudioSource>()) registry.add<AudioSource>("AudioSource");
+  registry.addOnce<AudioSource>("AudioSource");
 }
 
 void installAudio(Engine& engine, AudioBackendKind kind) {

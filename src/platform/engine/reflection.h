@@ -234,6 +234,13 @@ class TypeRegistry {
     return insert(std::move(info));
   }
 
+  // Registers T unless it is already there (folders that share types register them safely).
+  template <class T, class Base = void>
+  const TypeInfo& addOnce(std::string name) {
+    if (const TypeInfo* t = find<T>()) return *t;
+    return add<T, Base>(std::move(name));
+  }
+
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index type) const;
   template <class T>

@@ -6,7 +6,7 @@
 namespace cl {
 
 void registerMinimapTypes(TypeRegistry& registry) {
-  if (!registry.find<MinimapController>()) registry.add<MinimapController>("MinimapController");
+  registry.addOnce<MinimapController>("MinimapController");
 }
 
 }  // namespace cl

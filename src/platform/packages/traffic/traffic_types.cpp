@@ -9,10 +9,10 @@
 namespace cl {
 
 void registerTrafficTypes(TypeRegistry& registry) {
-  if (!registry.find<TrafficSignal>()) registry.add<TrafficSignal>("TrafficSignal");
-  if (!registry.find<TrafficLightGroup>()) registry.add<TrafficLightGroup>("TrafficLightGroup");
-  if (!registry.find<BrakeZone>()) registry.add<BrakeZone>("BrakeZone");
-  if (!registry.find<AiCar>()) registry.add<AiCar>("AiCar");
+  registry.addOnce<TrafficSignal>("TrafficSignal");
+  registry.addOnce<TrafficLightGroup>("TrafficLightGroup");
+  registry.addOnce<BrakeZone>("BrakeZone");
+  registry.addOnce<AiCar>("AiCar");
 }
 
 }  // namespace cl

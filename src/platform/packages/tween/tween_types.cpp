@@ -6,7 +6,7 @@
 namespace cl {
 
 void registerTweenTypes(TypeRegistry& registry) {
-  if (!registry.find<TweenAnimation>()) registry.add<TweenAnimation>("TweenAnimation");
+  registry.addOnce<TweenAnimation>("TweenAnimation");
 }
 
 }  // namespace cl

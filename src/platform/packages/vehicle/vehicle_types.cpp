@@ -21,7 +21,7 @@ void registerVehicleTypes(TypeRegistry& registry) {
   if (registry.find<VehicleController>()) return;
   // The buttons are selectables; a bare stand-in for the UI's type would clash with it later.
   if (!registry.find<Selectable>()) registerUiTypes(registry);
-  if (!registry.find<RaycastVehicle>()) registry.add<RaycastVehicle>("RaycastVehicle");
+  registry.addOnce<RaycastVehicle>("RaycastVehicle");
   registry.add<VehicleController>("VehicleController");
   registry.add<DrivingCamera>("DrivingCamera");
   registry.add<SpeedReadout>("SpeedReadout");
