@@ -26,6 +26,7 @@
 #include "platform/services/os_bridge.h"
 #include "platform/store/settings_service.h"
 #include "play/play_types.h"
+#include "services/service_types.h"
 #include "state/play_mode.h"
 #include "state/state_types.h"
 #include "vehicle/vehicle_condition_types.h"
@@ -96,6 +97,7 @@ void Application::registerTypes() {
   registerVehiclePropTypes(types);
   registerVehicleConditionTypes(types);
   registerPlayTypes(types);
+  registerServiceTypes(types);
 }
 
 void Application::reportInertOptions() {

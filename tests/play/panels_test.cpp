@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/services/ads_gate.h"
+#include "support/fake_ads.h"
 #include "platform/ui/button.h"
 #include "play/single_use_control.h"
 #include "play/store_page.h"
@@ -15,24 +16,7 @@ namespace {
 
 using test::PlayTest;
 
-class FakeAds : public AdsGate {
- public:
-  bool exists = true, available = true, campaign = true;
-  int curtains = 0, interstitials = 0;
-  double curtainAt = -1, interstitialAt = -1;
-  Engine* engine = nullptr;
-  bool controllerExists() const override { return exists; }
-  bool AdAvailability() override { return available; }
-  bool interstitialCampaignOn() override { return campaign; }
-  void ShowInterstitial() override {
-    ++interstitials;
-    interstitialAt = engine->time().realtimeSinceStartup;
-  }
-  void showLoadingScreen() override {
-    ++curtains;
-    curtainAt = engine->time().realtimeSinceStartup;
-  }
-};
+using test::FakeAds;
 
 class PanelsTest : public PlayTest {};
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/subsystem.h"
 
@@ -18,6 +20,13 @@ class AdsGate : public Subsystem {
   virtual void ShowInterstitial() = 0;
   // Raises the controller's _LoadingScreen curtain; only the ads side lowers it.
   virtual void showLoadingScreen() = 0;
+
+  // Rewarded video: whether one can be shown now, the action to run once the player has earned
+  // the reward, the curtain raised before it, and the show itself.
+  virtual bool IsRewaredVideo() = 0;
+  virtual void AddRewardEvent(std::function<void()> reward) = 0;
+  virtual void showRewardedLoading() = 0;
+  virtual void ShowRewaredVideo() = 0;
 
   static AdsGate* of(Engine& engine) { return engine.subsystem<AdsGate>(); }
 

@@ -1,0 +1,12 @@
+#include "services/service_types.h"
+
+#include "platform/engine/reflection.h"
+#include "services/watch_video.h"
+
+namespace cl {
+
+void registerServiceTypes(TypeRegistry& registry) {
+  registry.addOnce<WatchVideo>("WatchVideo");
+}
+
+}  // namespace cl
