@@ -1,5 +1,7 @@
 #include "platform/packages/vehicle/race_button.h"
 
+#include "platform/packages/vehicle/device_vehicle_input.h"
+
 #include "platform/engine/engine.h"
 #include "platform/packages/vehicle/vehicle_controls.h"
 
@@ -50,6 +52,16 @@ void RaceButton::onDisable() {
 
 void RaceButton::onUpdate() {
   refresh();
+}
+
+void RaceButton::refresh() {
+  bool device = false;
+  if (role == RaceButtonRole::Gas && isActiveAndEnabled()) {
+    VehicleInput keys;
+    DeviceVehicleInput(engine()).readVehicleInput(keys);
+    device = keys.throttle > 0.5f;
+  }
+  pressing = (isHeld() || device) && isActiveAndEnabled();
 }
 
 }  // namespace cl

@@ -14,7 +14,8 @@ inline constexpr std::array<std::string_view, 5> enumNames(RaceButtonRole) {
 }
 
 // An on-screen pedal or steering button, held through the UI's event system (give it a graphic
-// to be pressed on). `pressing` is true while it is held.
+// to be pressed on). `pressing` is true while it is held; the accelerator also reads as held
+// while the keyboard's or a pad's accelerator is, so that desktop driving counts as pressing it.
 // Operations: "press" and "release" hold it without a finger (the console, tests).
 class RaceButton : public Selectable, public VehicleInputSource {
  public:
@@ -40,7 +41,7 @@ class RaceButton : public Selectable, public VehicleInputSource {
   void onPhysicsStep() override { refresh(); }
 
  private:
-  void refresh() { pressing = isHeld() && isActiveAndEnabled(); }
+  void refresh();
   bool held_ = false;
 };
 

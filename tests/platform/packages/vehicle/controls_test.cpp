@@ -134,6 +134,17 @@ TEST_F(ControlsTest, HeldAcceleratorIsPressingAndDrivesTheBus) {
   EXPECT_FALSE(gas->pressing);
 }
 
+// Desktop driving: the keyboard's accelerator counts as pressing the on-screen one.
+TEST_F(ControlsTest, KeyboardAcceleratorReadsAsPressing) {
+  settle();
+  input->keyDown("Up");
+  step();
+  EXPECT_TRUE(gas->pressing);
+  input->keyUp("Up");
+  step();
+  EXPECT_FALSE(gas->pressing);
+}
+
 struct PedalCase {
   Vec2 at;
   VehicleInput want;
