@@ -156,6 +156,10 @@ def button(name, text, anchors, pos, size, color, clicks, pivot=None, font=30, a
     return obj(name, comps=comps, children=kids, active=active)
 
 
+def watch_video(rewards):
+    return {"type": "WatchVideo", "RewadFunction": rewards}
+
+
 def gc_button(name, text, action, anchors, pos, size, color, **kw):
     return button(name, text, anchors, pos, size, color,
                   [binding("@/GameController", "GameController", "GenericFuntctionGameController",
@@ -770,6 +774,15 @@ def route_guide(name, route):
     return obj(name, active=False, children=strips)
 
 
+# Hazards the game knows by their object's name ("RoadFailed", "Terrain", "Water"): they keep
+# their prefab's root name, where other props get a numbered one.
+NAMED_HAZARDS = {"RoadFailed", "TerrainMound", "WaterPond"}
+
+
+def prop_name(prefab, k):
+    return None if prefab in NAMED_HAZARDS else "%s%d" % (prefab, k)
+
+
 def summer_level(lv):
     n = lv["level"]
     origin = lv.get("root", [0, 0])
@@ -783,9 +796,11 @@ def summer_level(lv):
         kids.append(group)
         markers.append("@/LevelsMode/Level%d/%s" % (n, group["name"]))
     for k, it in enumerate(lv.get("props", [])):
-        kids.append(place(it[0], it[1], "%s%d" % (it[0], k)))
+        kids.append(place(it[0], it[1], prop_name(it[0], k)))
     cargo = lv.get("cargo")
     if cargo:
+        # The pickup's marker step shows the loading stand next; nothing else ever would.
+        markers.append("@/LevelsMode/Level%d/Cargo/Loading" % n)
         base = "@/LevelsMode/Level%d/" % n
         kids.append(obj("Cargo", children=[
             obj("Loading", active=False, children=[place("LoadStand_" + cargo["kind"], cargo["load"], "LoadStand")]),
@@ -833,7 +848,7 @@ def winter_level(lv):
                         active=True, anchors=CENTER, pos=(0, 40), size=(900, 260))])]
     kids.append(place("FinishArch", lv["finish"], "Finish"))
     for k, it in enumerate(lv.get("props", [])):
-        kids.append(place(it[0], it[1], "%s%d" % (it[0], k)))
+        kids.append(place(it[0], it[1], prop_name(it[0], k)))
     return obj("WinterLevel%d" % n, active=False, children=kids)
 
 
@@ -956,8 +971,10 @@ def gameplay_canvas():
             label("Title", title, 34, anchors=((0, 0.6), (1, 1)), bold=True),
             button("Cash", "PAY COINS", ((0.25, 0.3), (0.25, 0.3)), (0, 0), (220, 80), ORANGE,
                    [binding("@/GameController", "GameController", op, "Cash")], font=26),
-            button("ADS", "WATCH AD", ((0.75, 0.3), (0.75, 0.3)), (0, 0), (220, 80), BLUE,
-                   [binding("@/GameController", "GameController", op, "ADS")], font=26)],
+            # The free refill is the reward of a watched video, never of the press itself.
+            button("ADS", "WATCH AD", ((0.75, 0.3), (0.75, 0.3)), (0, 0), (220, 80), BLUE, [],
+                   extra=[watch_video([binding("@/GameController", "GameController", op, "ADS")])],
+                   font=26)],
             anchors=((0.5, 0.5), (0.5, 0.5)), pos=(0, 80), size=(560, 230)))
     kids.append(panel("GearBoxRepair", [label("Text", "Repairing...", 32, bold=True)],
                       anchors=((0.5, 0), (0.5, 0)), pos=(0, 180), size=(300, 70)))
@@ -985,10 +1002,11 @@ def gameplay_canvas():
                 gc_button("Restart", "RESTART", "Restart", ((0.18, 0.1), (0.18, 0.1)), (0, 0), (200, 64), ORANGE, font=24),
                 gc_button("MainMenu", "MENU", "MainMenu", ((0.5, 0.1), (0.5, 0.1)), (0, 0), (200, 64), GREY, font=24),
                 gc_button("RateUs", "RATE US", "RateUs", ((0.82, 0.1), (0.82, 0.1)), (0, 0), (200, 64), BLUE, font=24),
-                button("Double", "2x", ((0.9, 0.28), (0.9, 0.28)), (0, 0), (100, 80), ORANGE,
-                       [binding("@/GameController", "GameController", "Reward2x"),
-                        binding("@/Canvas/CompletePannel/Box/Double", "SingleUseControl", "Spend")],
-                       extra=[{"type": "SingleUseControl"}]),
+                # Doubled once per completion, and only after a watched video.
+                button("Double", "2x", ((0.9, 0.28), (0.9, 0.28)), (0, 0), (100, 80), ORANGE, [],
+                       extra=[{"type": "SingleUseControl"}, watch_video([
+                           binding("@/GameController", "GameController", "Reward2x"),
+                           binding("@/Canvas/CompletePannel/Box/Double", "SingleUseControl", "Spend")])]),
                 button("Bonus", "+300", ((0.1, 0.28), (0.1, 0.28)), (0, 0), (110, 80), BLUE,
                        [binding("@/GameController", "GameController", "SetCompleteReward"),
                         binding("@/Canvas/CompletePannel/Box/Bonus", "SingleUseControl", "Spend")],
@@ -1175,7 +1193,7 @@ def levels_doc(table):
         stand = ("cargo: %s" % lv["cargo"]["kind"]) if lv.get("cargo") else ""
         stand_s = ", ".join(x for x in [stand] + sorted({s[0].replace("Point", "") for s in stations}) if x)
         hz = ", ".join("%s x%d" % (h, sum(1 for p in hazards if p[0] == h)) for h in sorted({p[0] for p in hazards}))
-        cps = sum(len(st["items"]) for st in lv["chain"])
+        cps = sum(len(st["items"]) for st in lv["chain"]) + (1 if lv.get("cargo") else 0)
         lines.append("| %d | %s | (%d, %d) | %s | %d | %s | %s | %s |" % (
             lv["level"], lv["mission"], lv["start"][0], lv["start"][1], "; ".join(vols) or "-", cps,
             stand_s or "-", hz or "river", "at start" if lv["mission"] in SHOWN_AT_START else "at pickup"))
