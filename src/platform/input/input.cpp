@@ -154,37 +154,29 @@ bool Input::keyUp(std::string_view name) {
   return k.has_value();
 }
 
-void Input::touchBegin(int fingerId, Vec2 position) {
-  Ev e{Ev::Type::TouchBegin};
+namespace {
+Ev touchEvent(Ev::Type type, int fingerId, const Vec2* position) {
+  Ev e{type};
   e.finger = fingerId;
-  e.position = position;
-  e.hasPosition = true;
-  push(e);
+  if (position) {
+    e.position = *position;
+    e.hasPosition = true;
+  }
+  return e;
+}
+}  // namespace
+
+void Input::touchBegin(int fingerId, Vec2 position) {
+  push(touchEvent(Ev::Type::TouchBegin, fingerId, &position));
 }
 void Input::touchMove(int fingerId, Vec2 position) {
-  Ev e{Ev::Type::TouchMove};
-  e.finger = fingerId;
-  e.position = position;
-  e.hasPosition = true;
-  push(e);
+  push(touchEvent(Ev::Type::TouchMove, fingerId, &position));
 }
-void Input::touchEnd(int fingerId) {
-  Ev e{Ev::Type::TouchEnd};
-  e.finger = fingerId;
-  push(e);
-}
+void Input::touchEnd(int fingerId) { push(touchEvent(Ev::Type::TouchEnd, fingerId, nullptr)); }
 void Input::touchEnd(int fingerId, Vec2 position) {
-  Ev e{Ev::Type::TouchEnd};
-  e.finger = fingerId;
-  e.position = position;
-  e.hasPosition = true;
-  push(e);
+  push(touchEvent(Ev::Type::TouchEnd, fingerId, &position));
 }
-void Input::touchCancel(int fingerId) {
-  Ev e{Ev::Type::TouchCancel};
-  e.finger = fingerId;
-  push(e);
-}
+void Input::touchCancel(int fingerId) { push(touchEvent(Ev::Type::TouchCancel, fingerId, nullptr)); }
 
 void Input::mouseMove(Vec2 position) {
   Ev e{Ev::Type::MouseMove};
