@@ -3,13 +3,12 @@
 #include <memory>
 
 #include "platform/services/ads_gate.h"
-#include "support/fake_ads.h"
+#include "platform/services/application_service.h"
 #include "platform/ui/button.h"
 #include "play/single_use_control.h"
-#include "play/store_page.h"
-#include "play/system_requests.h"
 #include "play_fixture.h"
 #include "state/play_mode.h"
+#include "support/fake_ads.h"
 
 namespace cl {
 namespace {
@@ -375,9 +374,10 @@ TEST_F(PanelsTest, RateUsOpensOnlyAnHttpsStorePage) {
 
   start({.mode = PlayMode::kSummer, .summer = 1});
   gc->GenericFuntctionGameController("RateUs");
-  ASSERT_EQ(SystemRequests::of(engine()).openedUrls.size(), 1u);
-  EXPECT_EQ(SystemRequests::of(engine()).openedUrls[0], storePageUrl());
-  EXPECT_TRUE(isHttpsAddress(storePageUrl()));
+  auto opened = ApplicationService::of(engine()).openedUrls();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], ApplicationService::storePageUrl());
+  EXPECT_TRUE(isHttpsAddress(ApplicationService::storePageUrl()));
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/subsystem.h"
+#include "platform/services/service_task.h"
+#include "platform/services/service_worker.h"
+
+namespace cl {
+
+class Engine;
+class ServicesEnvironment;
+
+enum class DependencyStatus {
+  Available,
+  UnavailableDisabled,
+  UnavailableInvalid,
+  UnavailableMissing,
+  UnavailablePermission,
+  UnavailableUpdaterequired,
+  UnavailableUpdating,
+  UnavailableOther,
+};
+const char* dependencyStatusName(DependencyStatus status);
+
+// The service app the analytics, remote configuration and crash-reporting clients share. Its
+// dependency check runs on a worker: the HTTP stack must speak http and https, and the services
+// environment may say the check fails (dependencyCheck "fail"), as on a phone without the
+// platform's services.
+class ServiceApp : public Subsystem {
+ public:
+  explicit ServiceApp(Engine& engine);
+  ~ServiceApp() override;
+
+  static ServiceApp& of(Engine& engine);
+
+  ServiceTask<DependencyStatus> checkAndFixDependenciesAsync();
+  // The default app; usable once a check has answered Available.
+  ServiceApp& defaultInstance() { return *this; }
+  int checksRun() const { return checks_; }
+
+  void onQuit() override { worker_.stop(); }
+
+ private:
+  Engine& engine_;
+  ServicesEnvironment& env_;
+  ServiceWorker worker_;
+  int checks_ = 0;
+};
+
+}  // namespace cl
