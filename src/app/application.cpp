@@ -10,6 +10,7 @@
 #include "app/console.h"
 #include "app/core_commands.h"
 #include "app/platform_commands.h"
+#include "app/services_commands.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/engine/engine.h"
@@ -21,10 +22,14 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_setup.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/ui.h"
 #include "platform/services/analytics_log.h"
+#include "platform/services/application_service.h"
+#include "platform/services/crash_reporter.h"
 #include "platform/services/os_bridge.h"
+#include "platform/services/remote_config.h"
+#include "platform/services/services_environment.h"
 #include "platform/store/settings_service.h"
+#include "platform/ui/ui.h"
 #include "play/play_types.h"
 #include "services/service_types.h"
 #include "state/play_mode.h"
@@ -44,7 +49,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   console_ = std::make_unique<Console>(*engine_, options_.fixedDt);
   addCoreCommands(*console_);
   addPlatformCommands(*console_);
-  reportInertOptions();
+  addServicesCommands(*console_);
   // Set after the engine (which resets it) and before the first scene reads it.
   if (options_.playMode) PlayMode::DecisionValue = *options_.playMode;
   enterFirstScene();
@@ -64,7 +69,7 @@ void Application::installSubsystems() {
   } else {
     SettingsService::install(e, options_.dataDir);
   }
-  e.addSubsystem(std::make_unique<AnalyticsLog>(e));
+  installServices();
   if (!options_.dataDir.empty()) OsBridge::install(e, options_.dataDir);
   installPhysics(e);
   // The window first: it pumps the window's events, which the input then applies in the same
@@ -75,13 +80,32 @@ void Application::installSubsystems() {
   if (options_.height) render.height = *options_.height;
   render.fullscreen = options_.fullscreen;
   Renderer& renderer = installRenderer(e, render);
-  Input& input = installInput(e, options_.headless ? InputBackendKind::Injected : InputBackendKind::Sdl);
+  Input& input =
+      installInput(e, options_.headless ? InputBackendKind::Injected : InputBackendKind::Sdl);
   renderer.setEventSink([&input](const void* event) { input.handleSdlEvent(event); });
   installUi(e);
   installVehiclePackage(e);
   installAnimation(e);
   installAudio(e, options_.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
   installStateSubsystems(e);
+}
+
+void Application::installServices() {
+  Engine& e = *engine_;
+  ServicesEnvironment::install(
+      e, options_.services.is_null() ? ServicesEnvironment::defaults() : options_.services);
+  for (const std::string& warning : options_.servicesWarnings)
+    e.log().warning("--services: " + warning);
+  const std::filesystem::path& data = options_.dataDir;
+  if (data.empty())
+    AnalyticsLog::of(e);
+  else
+    AnalyticsLog::install(e, data);
+  RemoteConfig::install(e, data);
+  CrashReporter::install(e, data);
+  ApplicationService& app = ApplicationService::of(e);
+  if (!options_.headless) app.setSystemHandler(ApplicationService::openWithDesktop);
+  installServiceAssets(e);
 }
 
 void Application::registerTypes() {
@@ -98,12 +122,6 @@ void Application::registerTypes() {
   registerVehicleConditionTypes(types);
   registerPlayTypes(types);
   registerServiceTypes(types);
-}
-
-void Application::reportInertOptions() {
-  if (options_.servicesFile)
-    engine_->log().plain("--services: the service stand-ins are not built yet; \"" +
-                         options_.servicesFile->string() + "\" is not read");
 }
 
 std::string Application::startScene(const std::filesystem::path& assetDir) {

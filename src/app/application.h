@@ -32,8 +32,8 @@ class Application {
 
  private:
   void installSubsystems();
+  void installServices();
   void registerTypes();
-  void reportInertOptions();
   void enterFirstScene();
   int runRealLoop(const std::atomic<bool>* interrupted);
   int runScreenshot();

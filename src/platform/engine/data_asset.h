@@ -24,7 +24,7 @@ void readDataAssetFields(Engine& engine, const std::string& folder, const std::s
 // assets/events/FirebaseInit.json: {"kind": "FirebaseInit", "DescriptionText": "..."}.
 // Assets are loaded once per engine, so every field naming one shares the same instance.
 // Bad fields are logged with the file and the rest is read; a file that does not parse, or is
-// of another kind, is no asset.
+// of another kind, is no asset. A type with `void onLoaded(Engine&)` hears when it is read.
 template <class T>
 void addDataAssetLoader(Engine& engine, std::string folder) {
   engine.assets().addLoader(
@@ -35,6 +35,7 @@ void addDataAssetLoader(Engine& engine, std::string folder) {
         if (!fields) return nullptr;
         auto asset = std::make_shared<T>();
         detail::readDataAssetFields(engine, folder, name, structInfo<T>(), asset.get(), *fields);
+        if constexpr (requires { asset->onLoaded(engine); }) asset->onLoaded(engine);
         return asset;
       });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -18,9 +19,17 @@ class MainThreadQueue {
   std::size_t drain();
   std::size_t pending() const;
 
+  // Work on other threads that will post here when it is done (a service task), counted so
+  // that tools can wait until everything asked for has been answered.
+  void beginWork() { inFlight_.fetch_add(1); }
+  void endWork() { inFlight_.fetch_sub(1); }
+  // No work in flight and nothing posted.
+  bool idle() const { return inFlight_.load() == 0 && pending() == 0; }
+
  private:
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> posted_;
+  std::atomic<int> inFlight_{0};
 };
 
 }  // namespace cl

@@ -33,8 +33,22 @@ bool argFromJson(const Json& j, Arg& out);
 Json argToJson(const Arg& a);
 
 enum class FieldKind {
-  Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, Enum,
-  ObjectRef, TransformRef, ComponentRef, Asset, List, Event, Struct
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Vec4,
+  Quat,
+  Enum,
+  ObjectRef,
+  TransformRef,
+  ComponentRef,
+  Asset,
+  List,
+  Event,
+  Struct
 };
 const char* fieldKindName(FieldKind kind);
 
@@ -49,7 +63,9 @@ class TransformRef {
   Transform& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   SceneObject* object() const { return object_.get(); }
-  friend bool operator==(const TransformRef& a, const TransformRef& b) { return a.get() == b.get(); }
+  friend bool operator==(const TransformRef& a, const TransformRef& b) {
+    return a.get() == b.get();
+  }
 
  private:
   Ref<SceneObject> object_;
@@ -121,7 +137,8 @@ constexpr std::uint32_t handlerBitsOf() {
     return 0;
   } else {
     std::uint32_t bits = 0;
-    if constexpr (!std::is_same_v<decltype(&T::onUpdate), void (Behaviour::*)()>) bits |= kHandlesUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::onUpdate), void (Behaviour::*)()>)
+      bits |= kHandlesUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onLateUpdate), void (Behaviour::*)()>)
       bits |= kHandlesLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Behaviour::*)()>)
@@ -191,11 +208,16 @@ class TypeBuilder {
  private:
   template <class P>
   static constexpr ArgKind argKindOf() {
-    if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
-    else static_assert(sizeof(P) == 0, "operations take bool, int, float or string");
+    if constexpr (std::is_same_v<P, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_same_v<P, int>)
+      return ArgKind::Int;
+    else if constexpr (std::is_same_v<P, float>)
+      return ArgKind::Float;
+    else if constexpr (std::is_same_v<P, std::string>)
+      return ArgKind::String;
+    else
+      static_assert(sizeof(P) == 0, "operations take bool, int, float or string");
   }
   template <class R, class F>
   static Json callAndWrap(F&& f) {
@@ -294,8 +316,16 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
   static constexpr FieldKind kind = FieldKind::Float;
-  static bool read(float& out, const Json& j, FieldReader& r) { return detail::readFloat(out, j, r); }
+  static bool read(float& out, const Json& j, FieldReader& r) {
+    return detail::readFloat(out, j, r);
+  }
   static Json write(const float& v) { return v; }
+};
+template <>
+struct FieldCodec<double> {
+  static constexpr FieldKind kind = FieldKind::Float;
+  static bool read(double& out, const Json& j, FieldReader& r);
+  static Json write(const double& v) { return v; }
 };
 template <>
 struct FieldCodec<std::string> {
@@ -306,7 +336,9 @@ struct FieldCodec<std::string> {
 template <int N, FieldKind K, class V>
 struct VectorCodec {
   static constexpr FieldKind kind = K;
-  static bool read(V& out, const Json& j, FieldReader& r) { return detail::readFloats(&out[0], N, j, r); }
+  static bool read(V& out, const Json& j, FieldReader& r) {
+    return detail::readFloats(&out[0], N, j, r);
+  }
   static Json write(const V& v) { return detail::writeFloats(&v[0], N); }
 };
 template <>
@@ -431,11 +463,18 @@ bool readStruct(const TypeInfo& info, void* self, const Json& j, FieldReader& r)
 Json writeStruct(const TypeInfo& info, const void* self);
 
 template <class S>
-struct FieldCodec<S, std::enable_if_t<std::is_class_v<S> && !std::is_base_of_v<Component, S> &&
-                                      requires(TypeBuilder<S>& b) { S::reflect(b); }>> {
+    struct FieldCodec < S,
+    std::enable_if_t < std::is_class_v<S> && !std::is_base_of_v<Component, S> &&
+        requires(TypeBuilder<S> & b) {
+  S::reflect(b);
+} >> {
   static constexpr FieldKind kind = FieldKind::Struct;
-  static bool read(S& out, const Json& j, FieldReader& r) { return readStruct(structInfo<S>(), &out, j, r); }
-  static Json write(const S& v) { return writeStruct(structInfo<S>(), &v); }
+  static bool read(S & out, const Json& j, FieldReader& r) {
+    return readStruct(structInfo<S>(), &out, j, r);
+  }
+  static Json write(const S& v) {
+    return writeStruct(structInfo<S>(), &v);
+  }
 };
 
 }  // namespace cl

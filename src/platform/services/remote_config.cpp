@@ -4,11 +4,13 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/scene_loader.h"
 #include "platform/services/services_environment.h"
 
@@ -46,18 +48,20 @@ const char* remoteConfigErrorName(RemoteConfigError error) {
   return "Unknown";
 }
 
+std::string formatFetchTime(std::int64_t ms) {
+  std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+  std::tm tm{};
+  gmtime_r(&seconds, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return text;
+}
+
 namespace {
 
 std::int64_t nowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-// A whole text as a finite number, without the locale.
-bool parseWhole(const std::string& text, double& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out);
 }
 
 bool readsAsBoolean(const Json& v) {
@@ -69,7 +73,7 @@ bool readsAsBoolean(const Json& v) {
 bool readsAsNumber(const Json& v) {
   double d = 0.0;
   if (v.is_number()) return std::isfinite(v.get<double>());
-  return v.is_string() && parseWhole(v.get<std::string>(), d);
+  return v.is_string() && parseNumber(v.get<std::string>(), d);
 }
 
 bool isFileUrl(std::string_view url) {
@@ -148,7 +152,7 @@ double ConfigValue::doubleValue() const {
   double d = 0.0;
   if (value_.is_number()) return value_.get<double>();
   if (value_.is_boolean()) return value_.get<bool>() ? 1.0 : 0.0;
-  if (value_.is_string() && parseWhole(value_.get<std::string>(), d)) return d;
+  if (value_.is_string() && parseNumber(value_.get<std::string>(), d)) return d;
   return 0.0;
 }
 

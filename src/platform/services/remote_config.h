@@ -44,6 +44,9 @@ struct ConfigInfo {
   std::int64_t fetchTimeMs = 0;  // of the last successful fetch, ms since 1970; 0: never
 };
 
+// A fetch time as "2024-05-01T12:30:00Z" (UTC, no locale).
+std::string formatFetchTime(std::int64_t ms);
+
 struct ConfigUpdateEventArgs {
   RemoteConfigError error = RemoteConfigError::None;
   std::vector<std::string> updatedKeys;

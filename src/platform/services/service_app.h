@@ -35,8 +35,6 @@ class ServiceApp : public Subsystem {
   static ServiceApp& of(Engine& engine);
 
   ServiceTask<DependencyStatus> checkAndFixDependenciesAsync();
-  // The default app; usable once a check has answered Available.
-  ServiceApp& defaultInstance() { return *this; }
   int checksRun() const { return checks_; }
 
   void onQuit() override { worker_.stop(); }

@@ -21,7 +21,7 @@ template <class T = NoResult>
 class ServiceTask {
   using Continuation = std::function<void(const ServiceTask&)>;
   struct State {
-    explicit State(MainThreadQueue& q) : queue(q) {}
+    explicit State(MainThreadQueue& q) : queue(q) { queue.beginWork(); }
     MainThreadQueue& queue;
     std::mutex mutex;
     bool done = false;
@@ -48,6 +48,7 @@ class ServiceTask {
       ready.swap(state->continuations);
     }
     for (auto& c : ready) post(state, std::move(c));
+    state->queue.endWork();  // after the posts, so that the queue never reads idle between
   }
 
   // Fails the task when the last completer goes without finishing it (a worker that stopped).
