@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -99,6 +100,7 @@ std::int64_t AnalyticsUploader::queuedCount() {
 }
 
 void AnalyticsUploader::retryLater(const std::string& why) {
+  if (backoff_.failures() == 0) backoff_ = Backoff(env_.analyticsRetrySeconds(), kLongestWait);
   double wait = backoff_.next();
   // One line per failing streak, and again now and then while it lasts.
   if (backoff_.failures() == 1 || backoff_.failures() % 10 == 0)
@@ -170,7 +172,8 @@ void AnalyticsUploader::run() {
     request.url = url;
     request.headers = {{"Content-Type", "application/json"}, {"X-Batch-Id", batch.id}};
     request.body = nlohmann::json{{"batch", batch.id}, {"events", batch.events}}.dump();
-    request.timeoutSeconds = 5.0;
+    request.timeoutSeconds = env_.analyticsTimeoutSeconds();
+    request.connectTimeoutSeconds = std::min(3.0, request.timeoutSeconds);
     request.maxBodyBytes = 64 * 1024;  // the answer is not read
     request.cancel = &stopping_;
     HttpResponse response = http_.perform(request);

@@ -30,6 +30,7 @@ class AnalyticsUploader {
  public:
   using Logger = std::function<void(bool isError, std::string_view text)>;
   static constexpr int kBatchSize = 500;
+  static constexpr double kLongestWait = 60.0;
 
   AnalyticsUploader(std::filesystem::path file, ServicesEnvironment& env, Logger logger);
   ~AnalyticsUploader();
@@ -60,7 +61,7 @@ class AnalyticsUploader {
   // Worker thread only.
   sqlite3* db_ = nullptr;
   HttpClient http_;
-  Backoff backoff_{1.0, 60.0};
+  Backoff backoff_{1.0, kLongestWait};
 };
 
 }  // namespace cl

@@ -303,12 +303,17 @@ std::vector<fs::path> CrashReporter::pendingReports() const {
 }
 
 void CrashReporter::scheduleUpload(double delaySeconds) {
-  if (folder_.empty() || quitting_ || uploadScheduled_.exchange(true)) return;
-  worker_.postAfter(delaySeconds, [this] { uploadPending(); });
+  if (folder_.empty() || quitting_) return;
+  // A new report goes at once; one retry at a time waits for its turn.
+  bool retry = delaySeconds > 0.0;
+  if (retry && retryQueued_.exchange(true)) return;
+  worker_.postAfter(delaySeconds, [this, retry] {
+    if (retry) retryQueued_ = false;
+    uploadPending();
+  });
 }
 
 void CrashReporter::uploadPending() {
-  uploadScheduled_ = false;
   const std::string url = env_.crashUploadUrl();
   if (url.empty() || !reporting_) return;
   bool failed = false;

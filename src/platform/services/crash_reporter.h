@@ -75,7 +75,7 @@ class CrashReporter : public Subsystem {
 
   ServiceWorker worker_;
   std::atomic<bool> quitting_{false};
-  std::atomic<bool> uploadScheduled_{false};
+  std::atomic<bool> retryQueued_{false};
   // Worker thread only.
   HttpClient http_;
   Backoff backoff_{5.0, 300.0};

@@ -43,6 +43,8 @@ const std::vector<Name>& names() {
       {"remoteConfig.pollS", Kind::Number, 30.0, {}, 0.0},
       {"remoteConfig.fetchTimeoutS", Kind::Number, 10.0, {}, 0.0},
       {"analytics.collectorUrl", Kind::WebAddress, ""},
+      {"analytics.timeoutS", Kind::Number, 5.0, {}, 0.0},
+      {"analytics.retryS", Kind::Number, 1.0, {}, 0.0},
       {"crash.uploadUrl", Kind::WebAddress, ""},
   };
   return table;
@@ -284,6 +286,12 @@ double ServicesEnvironment::remoteConfigFetchTimeoutSeconds() const {
 }
 std::string ServicesEnvironment::collectorUrl() const {
   return at("analytics.collectorUrl").get<std::string>();
+}
+double ServicesEnvironment::analyticsTimeoutSeconds() const {
+  return at("analytics.timeoutS").get<double>();
+}
+double ServicesEnvironment::analyticsRetrySeconds() const {
+  return at("analytics.retryS").get<double>();
 }
 std::string ServicesEnvironment::crashUploadUrl() const {
   return at("crash.uploadUrl").get<std::string>();

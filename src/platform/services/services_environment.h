@@ -72,6 +72,9 @@ class ServicesEnvironment : public Subsystem {
   double remoteConfigPollSeconds() const;
   double remoteConfigFetchTimeoutSeconds() const;
   std::string collectorUrl() const;
+  double analyticsTimeoutSeconds() const;
+  // The first wait after a failed upload; each further failure doubles it, up to a minute.
+  double analyticsRetrySeconds() const;
   std::string crashUploadUrl() const;
 
   // Called on the thread that set the value, after it changed.

@@ -1,0 +1,129 @@
+#include "support/services_fixture.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+extern char** environ;
+
+namespace cl::test {
+
+namespace fs = std::filesystem;
+
+fs::path makeTempDir(const std::string& prefix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = prefix + "_" + std::to_string(::getpid());
+  if (info) name += std::string("_") + info->test_suite_name() + "_" + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  fs::path dir = fs::temp_directory_path() / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+ServicesTest::ServicesTest() : data(makeTempDir("cl_services")) {}
+
+ServicesTest::~ServicesTest() {
+  engine_.reset();  // the clients stop before their folder goes
+  std::error_code ec;
+  fs::remove_all(data, ec);
+}
+
+void ServicesTest::setEnv(const std::string& path, const nlohmann::json& value) {
+  std::string error;
+  ASSERT_TRUE(env().set(path, value, error)) << error;
+}
+
+void ServicesTest::restart() {
+  nlohmann::json environment = env().document();
+  engine_.reset();
+  EngineConfig config;
+  config.assetRoot = COACHLINE_ASSET_DIR;
+  config.clock = clock_;
+  config.echoLog = false;
+  engine_ = std::make_unique<Engine>(config);
+  ServicesEnvironment::install(engine(), environment);
+}
+
+bool ServicesTest::waitFor(const std::function<bool()>& done, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    engine_->runFrames(1, 0.0);
+  }
+  return true;
+}
+
+bool ServicesTest::settle(double seconds) {
+  return waitFor([this] { return engine_->mainThread().idle(); }, seconds);
+}
+
+int ServicesTest::errorsContaining(std::string_view text) const {
+  int n = 0;
+  for (const LogLine& line : engine_->log().lines())
+    if (line.level == LogLevel::Error && line.text.find(text) != std::string::npos) ++n;
+  return n;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) pid_ = pid;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  out_ = fds[0];
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0 && !reaped_) {
+    ::kill(pid_, SIGKILL);
+    wait();
+  }
+  if (out_ >= 0) ::close(out_);
+}
+
+std::optional<std::string> ChildProcess::readLine(double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (true) {
+    if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+      std::string line = buffer_.substr(0, nl);
+      buffer_.erase(0, nl + 1);
+      return line;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::nullopt;
+    pollfd p{out_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+    char chunk[4096];
+    ssize_t n = ::read(out_, chunk, sizeof chunk);
+    if (n <= 0) return std::nullopt;
+    buffer_.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+void ChildProcess::kill(int signal) {
+  if (pid_ > 0 && !reaped_) ::kill(pid_, signal);
+}
+
+int ChildProcess::wait() {
+  if (pid_ > 0 && !reaped_ && ::waitpid(pid_, &status_, 0) == pid_) reaped_ = true;
+  return status_;
+}
+
+}  // namespace cl::test
