@@ -1,5 +1,6 @@
 #include "support/services_fixture.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -73,12 +74,22 @@ int ServicesTest::errorsContaining(std::string_view text) const {
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
-  int fds[2];
-  if (::pipe(fds) != 0) return;
+  // A child that died must not take the test with it when it is written to.
+  ::signal(SIGPIPE, SIG_IGN);
+  int fds[2], input[2];
+  // Close-on-exec, so that no other child keeps them open; the copies on 0 and 1 stay.
+  if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  if (::pipe2(input, O_CLOEXEC) != 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, input[1]);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -86,7 +97,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
   if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) pid_ = pid;
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
+  ::close(input[0]);
   out_ = fds[0];
+  in_ = input[1];
 }
 
 ChildProcess::~ChildProcess() {
@@ -95,6 +108,19 @@ ChildProcess::~ChildProcess() {
     wait();
   }
   if (out_ >= 0) ::close(out_);
+  if (in_ >= 0) ::close(in_);
+}
+
+void ChildProcess::writeLine(const std::string& line) {
+  std::string text = line + "\n";
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(in_, p, left);
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
 }
 
 std::optional<std::string> ChildProcess::readLine(double seconds) {

@@ -37,7 +37,7 @@ class ServicesTest : public EngineTest {
 // A temporary folder, removed with everything in it.
 std::filesystem::path makeTempDir(const std::string& prefix);
 
-// A program run as a child process, its standard output read through a pipe.
+// A program run as a child process, its standard input and output through pipes.
 class ChildProcess {
  public:
   explicit ChildProcess(const std::vector<std::string>& argv);
@@ -48,6 +48,7 @@ class ChildProcess {
   bool started() const { return pid_ > 0; }
   // The next line of its output, waiting up to `seconds`; none at the end or on time-out.
   std::optional<std::string> readLine(double seconds);
+  void writeLine(const std::string& line);
   void kill(int signal);
   // Waits for the end; the wait status.
   int wait();
@@ -55,6 +56,7 @@ class ChildProcess {
  private:
   int pid_ = -1;
   int out_ = -1;
+  int in_ = -1;
   std::string buffer_;
   bool reaped_ = false;
   int status_ = 0;
