@@ -183,8 +183,4 @@ std::string redactedUrl(std::string_view url) {
   return out;
 }
 
-std::string shortId(std::string_view id) {
-  return id.size() <= 8 ? std::string(id) : std::string(id.substr(0, 8)) + "…";
-}
-
 }  // namespace cl

@@ -56,7 +56,5 @@ class HttpClient {
 // The address without what may identify or authorise (user, password, query, fragment), for
 // log lines: "https://host/path?…".
 std::string redactedUrl(std::string_view url);
-// The first characters of an identifier, for log lines.
-std::string shortId(std::string_view id);
 
 }  // namespace cl
