@@ -47,7 +47,7 @@ std::shared_ptr<Asset> loadMixer(Assets& assets, const std::string& name, std::s
 }  // namespace
 
 void registerAudioTypes(TypeRegistry& registry) {
-  registry.addOnce<AudioSource>("AudioSource");
+  registry.add<AudioSource>("AudioSource");
 }
 
 void installAudio(Engine& engine, AudioBackendKind kind) {

@@ -113,6 +113,12 @@ TypeRegistry::TypeRegistry() = default;
 
 TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
   TypeInfo* t = info.get();
+  // A second entry would leave types that named the first as their base pointing at a stale one.
+  CL_ASSERT(!byName_.count(t->name), "type name \"" + t->name + "\" registered twice");
+  auto sameType = byType_.find(t->cppType);
+  // The message is built only on failure, when sameType names the earlier entry.
+  CL_ASSERT(sameType == byType_.end(),
+            "\"" + t->name + "\" is registered already, as \"" + sameType->second->name + "\"");
   types_.push_back(std::move(info));
   byName_[t->name] = t;
   byType_[t->cppType] = t;

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/assert.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
@@ -216,13 +217,17 @@ class TypeRegistry {
   TypeRegistry();
 
   // Registers T under `name`; T::reflect(TypeBuilder<T>&) adds its fields and operations when
-  // T declares it. Base types must be registered first.
+  // T declares it. Each type registers once, in its own folder's registration, after its base:
+  // a second registration of a name or a type, or a missing base, is a programmer's mistake.
   template <class T, class Base = void>
   TypeInfo& add(std::string name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->cppType = typeid(T);
-    if constexpr (!std::is_void_v<Base>) info->base = &require<Base>();
+    if constexpr (!std::is_void_v<Base>) {
+      info->base = find<Base>();
+      CL_ASSERT(info->base, "the base of \"" + info->name + "\" is not registered yet");
+    }
     if constexpr (std::is_base_of_v<Component, T>) {
       if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info->factory = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
@@ -232,13 +237,6 @@ class TypeRegistry {
     TypeBuilder<T> builder(*info);
     if constexpr (requires { T::reflect(builder); }) T::reflect(builder);
     return insert(std::move(info));
-  }
-
-  // Registers T unless it is already there (folders that share types register them safely).
-  template <class T, class Base = void>
-  const TypeInfo& addOnce(std::string name) {
-    if (const TypeInfo* t = find<T>()) return *t;
-    return add<T, Base>(std::move(name));
   }
 
   const TypeInfo* find(std::string_view name) const;

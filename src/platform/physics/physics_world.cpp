@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/data_error.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -256,14 +257,6 @@ struct PhysicsWorld::Impl {
 
   std::uint64_t nextStep() const { return steps + 1; }
 
-  // Bad data is named like the loader names it: scene file, object path, component.
-  void error(const SceneObject& o, const std::string& type, const std::string& what) {
-    std::string file =
-        engine.sceneName().empty() ? std::string("(no scene)") : engine.sceneName() + ".json";
-    engine.log().error(file + ": " + o.path() + ": " + type + ": " + what);
-  }
-  void error(const Collider& c, const std::string& what) { error(c.object(), c.typeName(), what); }
-
   // ---- geometry ----
 
   static Vec3 scaleOf(const Collider& c) {
@@ -316,7 +309,8 @@ struct PhysicsWorld::Impl {
       case ColliderShape::Kind::Capsule: {
         int axis = s.direction;
         if (axis < 0 || axis > 2) {
-          error(*e.collider, "direction " + std::to_string(axis) + " is not 0, 1 or 2; using 1");
+          logDataError(*e.collider, "direction",
+                       std::to_string(axis) + " is not 0, 1 or 2; using 1");
           axis = 1;
         }
         float radial = axis == 0   ? std::max(sc.y, sc.z)
@@ -342,13 +336,15 @@ struct PhysicsWorld::Impl {
     const auto& v = e.shape.vertices ? *e.shape.vertices : noVertices;
     const auto& idx = e.shape.indices ? *e.shape.indices : noIndices;
     if (idx.empty() || idx.size() % 3 != 0) {
-      error(*e.collider, "needs three indices per triangle, got " + std::to_string(idx.size()));
+      logDataError(*e.collider, "indices",
+                   "needs three per triangle, got " + std::to_string(idx.size()));
       return nullptr;
     }
     for (std::size_t i = 0; i < idx.size(); ++i)
       if (idx[i] < 0 || static_cast<std::size_t>(idx[i]) >= v.size()) {
-        error(*e.collider, "index " + std::to_string(idx[i]) + " at " + std::to_string(i) +
-                               " is outside " + std::to_string(v.size()) + " vertices");
+        logDataError(*e.collider, "indices",
+                     "index " + std::to_string(idx[i]) + " at " + std::to_string(i) +
+                         " is outside " + std::to_string(v.size()) + " vertices");
         return nullptr;
       }
     if (dynamicBody) {
@@ -543,9 +539,8 @@ struct PhysicsWorld::Impl {
       b.setCollisionFlags(flags);
       float mass = p.mass;
       if (!(mass > 0.0f)) {
-        if (!r.massReported && r.object)
-          error(*r.object, "RigidBody",
-                "mass must be above 0, got " + std::to_string(mass) + "; using 1");
+        if (!r.massReported && r.rb)
+          logDataError(*r.rb, "mass", "must be above 0, got " + std::to_string(mass) + "; using 1");
         r.massReported = true;
         mass = 1.0f;
       }
