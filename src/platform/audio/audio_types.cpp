@@ -8,6 +8,7 @@
 #include "platform/audio/null_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json.h"
 
 namespace cl {
 namespace {

@@ -9,21 +9,13 @@
 
 #include "platform/engine/data_error.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
+#include "platform/physics/bullet_convert.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 
 namespace cl {
 namespace {
-
-btVector3 toBt(Vec3 v) {
-  return btVector3(v.x, v.y, v.z);
-}
-Vec3 toVec(const btVector3& v) {
-  return Vec3(v.x(), v.y(), v.z());
-}
-Quat toQuat(const btQuaternion& q) {
-  return Quat(q.w(), q.x(), q.y(), q.z());
-}
 
 constexpr float kGravity = 9.81f;
 // Any one wheel may carry this many times the vehicle's weight before Bullet clips it.

@@ -7,6 +7,7 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/audio_types.h"
+#include "platform/engine/reflection.h"
 #include "platform/packages/vehicle/vehicle_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigid_body.h"

@@ -6,6 +6,7 @@
 
 #include "platform/engine/data_error.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/packages/vehicle/device_vehicle_input.h"
 #include "platform/packages/vehicle/vehicle_controls.h"
 #include "platform/packages/vehicle/vehicle_input_source.h"
