@@ -33,7 +33,6 @@ class Application {
  private:
   void installSubsystems();
   void installServices();
-  void registerTypes();
   void enterFirstScene();
   int runRealLoop(const std::atomic<bool>* interrupted);
   int runScreenshot();

@@ -1,6 +1,7 @@
 #include "services/firebase_analytics_handler.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/services/analytics_client.h"
 #include "services/firebase_handler.h"
 

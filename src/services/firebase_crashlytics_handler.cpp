@@ -1,6 +1,7 @@
 #include "services/firebase_crashlytics_handler.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/services/crash_reporter.h"
 #include "services/firebase_handler.h"
 

@@ -1,5 +1,7 @@
 #include "services/firebase_handler.h"
 
+#include "platform/engine/reflection.h"
+
 #include <memory>
 
 #include "platform/engine/engine.h"

@@ -1,6 +1,8 @@
 #include "services/firebase_remote_handler.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
+#include "platform/services/remote_config.h"
 #include "services/firebase_handler.h"
 
 namespace cl {

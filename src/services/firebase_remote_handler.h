@@ -2,13 +2,15 @@
 
 #include "platform/engine/assets.h"
 #include "platform/engine/behaviour.h"
-#include "platform/services/remote_config.h"
 #include "platform/services/service_task.h"
 #include "services/game_event_asset.h"
 #include "services/game_event_subscription.h"
 #include "services/remote_config_ads_data.h"
 
 namespace cl {
+
+class RemoteConfig;
+struct ConfigUpdateEventArgs;
 
 // The second link of the services chain: fetches the remote switches into RemoteConfigAdsData
 // at start and whenever the configuration service announces a change.

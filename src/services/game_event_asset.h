@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/engine/assets.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

@@ -1,5 +1,8 @@
 #include "services/remote_config_ads_data.h"
 
+#include "platform/engine/reflection.h"
+#include "platform/services/remote_config.h"
+
 namespace cl {
 
 namespace {

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/engine/assets.h"
-#include "platform/engine/reflection.h"
-#include "platform/services/remote_config.h"
+#include "platform/engine/type_registry.h"
 #include "services/remote_config_ads_records.h"
 
 namespace cl {
+
+class RemoteConfig;
+enum class RemoteValueKind;
 
 // The remote switches of every advertisement placement, cross-promotion panel, the network
 // warning and the update panel: one shared asset (assets/remote/) that the ads controller, the

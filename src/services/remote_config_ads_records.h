@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/engine/assets.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/ui/sprite.h"
 #include "services/remote_config_ads_keys.h"
 
@@ -36,15 +36,7 @@ struct BannerCpData {
   AssetRef<Sprite> Icon3;
   std::string ADPackageName;  // the promoted game's store identifier
 
-  static void reflect(TypeBuilder<BannerCpData>& t) {
-    t.field("remoteConfigAdsKey", &BannerCpData::remoteConfigAdsKey)
-        .field("isUsed", &BannerCpData::isUsed)
-        .field("Adbg", &BannerCpData::Adbg)
-        .field("Icon1", &BannerCpData::Icon1)
-        .field("Icon2", &BannerCpData::Icon2)
-        .field("Icon3", &BannerCpData::Icon3)
-        .field("ADPackageName", &BannerCpData::ADPackageName);
-  }
+  static void reflect(TypeBuilder<BannerCpData>& t);
 };
 
 // What a cross-promotion native panel or interstitial shows of one promoted game.

@@ -15,13 +15,13 @@
 namespace cl {
 
 void registerServiceTypes(TypeRegistry& registry) {
-  registry.addOnce<WatchVideo>("WatchVideo");
-  registry.addOnce<FirebaseHandler>("FirebaseHandler");
-  registry.addOnce<FirebaseRemoteHandler>("FirebaseRemoteHandler");
-  registry.addOnce<FirebaseCrashlyticsHandler>("FirebaseCrashlyticsHandler");
-  registry.addOnce<FirebaseAnalyticsHandler>("FirebaseAnalyticsHandler");
-  registry.addOnce<VersionUpdater>("VersionUpdater");
-  registry.addOnce<ServicesChainStarter>("ServicesChainStarter");
+  registry.add<WatchVideo>("WatchVideo");
+  registry.add<FirebaseHandler>("FirebaseHandler");
+  registry.add<FirebaseRemoteHandler>("FirebaseRemoteHandler");
+  registry.add<FirebaseCrashlyticsHandler>("FirebaseCrashlyticsHandler");
+  registry.add<FirebaseAnalyticsHandler>("FirebaseAnalyticsHandler");
+  registry.add<VersionUpdater>("VersionUpdater");
+  registry.add<ServicesChainStarter>("ServicesChainStarter");
 }
 
 void installServiceAssets(Engine& engine) {

@@ -1,5 +1,7 @@
 #include "services/services_chain_starter.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
 
 void ServicesChainStarter::reflect(TypeBuilder<ServicesChainStarter>& t) {

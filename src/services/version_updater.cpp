@@ -1,6 +1,8 @@
 #include "services/version_updater.h"
 
+#include "platform/engine/engine.h"
 #include "platform/engine/number_text.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/services/application_service.h"
 

@@ -9,111 +9,29 @@
 
 namespace cl {
 
-const char* argKindName(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::None:
-      return "none";
-    case ArgKind::Bool:
-      return "bool";
-    case ArgKind::Int:
-      return "int";
-    case ArgKind::Float:
-      return "float";
-    case ArgKind::String:
-      return "string";
-  }
-  return "none";
-}
-
 const char* fieldKindName(FieldKind kind) {
-  static const char* names[] = {"bool",  "int",      "float", "string", "vec2",      "vec3",
-                                "vec4",  "rotation", "enum",  "object", "transform", "component",
-                                "asset", "list",     "event", "record"};
+  static const char* names[] = {"bool",         "int",           "float",     "string", "vec2",
+                                "vec3",         "vec4",          "rotation",  "enum",   "object",
+                                "transform",    "component",     "asset",     "list",   "event",
+                                "record"};
   return names[static_cast<int>(kind)];
 }
 
-bool convertArg(const Arg& in, ArgKind want, Arg& out) {
-  switch (want) {
-    case ArgKind::None:
-      out = std::monostate{};
-      return true;
-    case ArgKind::Bool:
-      if (auto* b = std::get_if<bool>(&in)) {
-        out = *b;
-        return true;
-      }
-      if (auto* i = std::get_if<int>(&in)) {
-        out = *i != 0;
-        return true;
-      }
-      if (auto* s = std::get_if<std::string>(&in)) {
-        if (*s == "true" || *s == "1") {
-          out = true;
-          return true;
-        }
-        if (*s == "false" || *s == "0") {
-          out = false;
-          return true;
-        }
-      }
-      return false;
-    case ArgKind::Int:
-      if (auto* i = std::get_if<int>(&in)) {
-        out = *i;
-        return true;
-      }
-      if (auto* f = std::get_if<float>(&in); f && std::floor(*f) == *f) {
-        out = static_cast<int>(*f);
-        return true;
-      }
-      if (auto* b = std::get_if<bool>(&in)) {
-        out = *b ? 1 : 0;
-        return true;
-      }
-      return false;
-    case ArgKind::Float:
-      if (auto* f = std::get_if<float>(&in)) {
-        out = *f;
-        return true;
-      }
-      if (auto* i = std::get_if<int>(&in)) {
-        out = static_cast<float>(*i);
-        return true;
-      }
-      return false;
-    case ArgKind::String:
-      if (auto* s = std::get_if<std::string>(&in)) {
-        out = *s;
-        return true;
-      }
-      return false;
-  }
-  return false;
-}
-
 bool argFromJson(const Json& j, Arg& out) {
-  if (j.is_null())
-    out = std::monostate{};
-  else if (j.is_boolean())
-    out = j.get<bool>();
-  else if (j.is_number_integer())
-    out = j.get<int>();
-  else if (j.is_number_float())
-    out = j.get<float>();
-  else if (j.is_string())
-    out = j.get<std::string>();
-  else
-    return false;
+  if (j.is_null()) out = std::monostate{};
+  else if (j.is_boolean()) out = j.get<bool>();
+  else if (j.is_number_integer()) out = j.get<int>();
+  else if (j.is_number_float()) out = j.get<float>();
+  else if (j.is_string()) out = j.get<std::string>();
+  else return false;
   return true;
 }
 
 Json argToJson(const Arg& a) {
   return std::visit(
       [](const auto& v) -> Json {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
-          return nullptr;
-        else
-          return Json(v);
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) return nullptr;
+        else return Json(v);
       },
       a);
 }
@@ -157,6 +75,12 @@ TypeRegistry::TypeRegistry() = default;
 
 TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
   TypeInfo* t = info.get();
+  // A second entry would leave types that named the first as their base pointing at a stale one.
+  CL_ASSERT(!byName_.count(t->name), "type name \"" + t->name + "\" registered twice");
+  auto sameType = byType_.find(t->cppType);
+  // The message is built only on failure, when sameType names the earlier entry.
+  CL_ASSERT(sameType == byType_.end(),
+            "\"" + t->name + "\" is registered already, as \"" + sameType->second->name + "\"");
   types_.push_back(std::move(info));
   byName_[t->name] = t;
   byType_[t->cppType] = t;
@@ -219,8 +143,7 @@ bool writeField(const Component& c, std::string_view name, Json& out) {
   return true;
 }
 
-bool callOperation(Component& c, std::string_view name, const Arg& arg, Json* result,
-                   std::string* error) {
+bool callOperation(Component& c, std::string_view name, const Arg& arg, Json* result, std::string* error) {
   const TypeInfo* owner = nullptr;
   const MethodInfo* m = c.type().findMethod(name, &owner);
   if (!m) {
@@ -241,12 +164,6 @@ bool callOperation(Component& c, std::string_view name, const Arg& arg, Json* re
 
 // ---- references ---------------------------------------------------------------------------
 
-TransformRef::TransformRef(Transform* t) : object_(t ? &t->object() : nullptr) {}
-Transform* TransformRef::get() const {
-  SceneObject* o = object_.get();
-  return o ? &o->transform() : nullptr;
-}
-
 void FieldReader::later(std::function<std::string()> resolve) {
   if (deferred) {
     deferred->push_back({where, std::move(resolve)});
@@ -260,8 +177,7 @@ std::string resolveObjectPath(const FieldReader& r, std::string_view path, Scene
                               std::string* componentType) {
   out = nullptr;
   std::string_view p = path;
-  if (p.size() < 2 || p[0] != '@')
-    return "bad reference \"" + std::string(path) + "\" (expected \"@/...\")";
+  if (p.size() < 2 || p[0] != '@') return "bad reference \"" + std::string(path) + "\" (expected \"@/...\")";
   p.remove_prefix(1);
   auto colon = p.rfind(':');
   auto slash = p.rfind('/');
@@ -277,8 +193,7 @@ std::string resolveObjectPath(const FieldReader& r, std::string_view path, Scene
     out = t ? &t->object() : nullptr;
   } else if (p.starts_with("/")) {
     if (r.prefabRoot) {
-      Transform* t =
-          p == "/" ? &r.prefabRoot->transform() : r.prefabRoot->transform().find(p.substr(1));
+      Transform* t = p == "/" ? &r.prefabRoot->transform() : r.prefabRoot->transform().find(p.substr(1));
       out = t ? &t->object() : nullptr;
     } else if (r.engine) {
       out = r.engine->find(p);
@@ -439,10 +354,8 @@ Json writeFloats(const float* v, int n) {
 }  // namespace detail
 
 bool FieldCodec<bool>::read(bool& out, const Json& j, FieldReader& r) {
-  if (j.is_boolean())
-    out = j.get<bool>();
-  else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
-    out = j.get<int>() == 1;
+  if (j.is_boolean()) out = j.get<bool>();
+  else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) out = j.get<int>() == 1;
   else {
     r.fail("expected true or false, got " + j.dump());
     return false;
@@ -479,10 +392,8 @@ bool FieldCodec<int>::read(int& out, const Json& j, FieldReader& r) {
 }
 
 bool FieldCodec<std::string>::read(std::string& out, const Json& j, FieldReader& r) {
-  if (j.is_null())
-    out.clear();
-  else if (j.is_string())
-    out = j.get<std::string>();
+  if (j.is_null()) out.clear();
+  else if (j.is_string()) out = j.get<std::string>();
   else {
     r.fail("expected text, got " + std::string(j.type_name()));
     return false;
