@@ -13,31 +13,12 @@
 #include "platform/services/analytics_queue.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/services_environment.h"
+#include "support/bench_dir.h"
 #include "support/test_http_server.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh folder on a real disk; CL_BENCH_DIR picks where (the default temp folder may be tmpfs).
-class BenchDir {
- public:
-  BenchDir() {
-    const char* base = std::getenv("CL_BENCH_DIR");
-    fs::path root = base ? fs::path(base) : fs::temp_directory_path();
-    std::string pattern = (root / "cl_services_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed in " + root.string());
-    path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using cl::bench::BenchDir;
 
 std::unique_ptr<cl::Engine> makeEngine() {
   cl::EngineConfig config;
@@ -83,7 +64,9 @@ void BM_FrameWithAFetchInFlight(benchmark::State& state) {
     if (task.isCompleted()) task = config.fetchAsync(0.0);  // always one in flight
     auto start = std::chrono::steady_clock::now();
     engine->runFrames(1);
-    worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    worst = std::max(
+        worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                   .count());
   }
   state.counters["worst_frame_us"] = worst;
 }
@@ -103,14 +86,19 @@ void BM_Upload10000QueuedEvents(benchmark::State& state) {
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     set(*engine, "analytics.collectorUrl", server.url("/collect"));
-    while (log.queue()->storedCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    while (log.queue()->storedCount() > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     engine.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 10000);
 }
-BENCHMARK(BM_Upload10000QueuedEvents)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Upload10000QueuedEvents)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/console.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/enum_names.h"
 #include "platform/services/application_service.h"
 #include "platform/services/os_bridge.h"
 #include "platform/services/remote_config.h"
@@ -46,7 +47,7 @@ Reply remote(Engine& engine, const Args& a) {
   ConfigInfo info = config.info();
   return Reply::success(
       {{"remote",
-        {{"lastFetchStatus", lastFetchStatusName(info.lastFetchStatus)},
+        {{"lastFetchStatus", enumName(info.lastFetchStatus)},
          {"fetchTime", info.fetchTimeMs ? Json(formatFetchTime(info.fetchTimeMs)) : Json()},
          {"active", config.activeDocument()}}}});
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/enum_names.h"
 #include "platform/engine/scene_object.h"
 #include "platform/services/analytics_client.h"
 #include "platform/services/analytics_service.h"
@@ -67,8 +68,8 @@ void FirebaseHandler::InitilizedFirebase() {
         if (!h) return;
         DependencyStatus status = task.result();
         if (task.isFaulted() || status != DependencyStatus::Available) {
-          h->log().error(std::string("Could not resolve all Firebase dependencies: ") +
-                         (task.isFaulted() ? task.error().c_str() : dependencyStatusName(status)));
+          h->log().error("Could not resolve all Firebase dependencies: " +
+                         (task.isFaulted() ? task.error() : std::string(enumName(status))));
           return;
         }
         h->isFirebaseEnabled = true;

@@ -1,6 +1,7 @@
 #include "services/firebase_remote_handler.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/enum_names.h"
 #include "platform/engine/reflection.h"
 #include "platform/services/remote_config.h"
 #include "services/firebase_handler.h"
@@ -71,8 +72,8 @@ void FirebaseRemoteHandler::FetchComplete(const ServiceTask<>& fetchTask) {
   RemoteConfig& config = RemoteConfig::of(engine());
   ConfigInfo info = config.info();
   if (info.lastFetchStatus != LastFetchStatus::Success) {
-    log().error(std::string("FetchComplete was unsuccessful\nLastFetchStatus: ") +
-                lastFetchStatusName(info.lastFetchStatus));
+    log().error("FetchComplete was unsuccessful\nLastFetchStatus: " +
+                std::string(enumName(info.lastFetchStatus)));
     return;
   }
   Ref<FirebaseRemoteHandler> self(this);
@@ -97,8 +98,7 @@ void FirebaseRemoteHandler::FetchRemoteConfigData() {
 void FirebaseRemoteHandler::ConfigUpdateListenerEventHandler(const RemoteConfig&,
                                                              const ConfigUpdateEventArgs& args) {
   if (args.error != RemoteConfigError::None) {
-    log().plain(std::string("Error occurred while listening: ") +
-                remoteConfigErrorName(args.error));
+    log().plain("Error occurred while listening: " + std::string(enumName(args.error)));
     return;
   }
   std::string keys;

@@ -1,5 +1,6 @@
 #include "services/remote_config_ads_data.h"
 
+#include "platform/engine/enum_names.h"
 #include "platform/engine/reflection.h"
 #include "platform/services/remote_config.h"
 
@@ -16,13 +17,13 @@ bool statusIn(const std::vector<Entry>& list, Key key) {
 
 template <class Entry>
 void readSwitches(std::vector<Entry>& list, const RemoteConfig& config) {
-  for (Entry& e : list) e.isUsed = config.getValue(keyName(e.remoteConfigAdsKey)).booleanValue();
+  for (Entry& e : list) e.isUsed = config.getValue(enumName(e.remoteConfigAdsKey)).booleanValue();
 }
 
 template <class Entry>
 void addKinds(const std::vector<Entry>& list, std::map<std::string, RemoteValueKind>& kinds) {
   for (const Entry& e : list)
-    kinds[std::string(keyName(e.remoteConfigAdsKey))] = RemoteValueKind::Boolean;
+    kinds[std::string(enumName(e.remoteConfigAdsKey))] = RemoteValueKind::Boolean;
 }
 
 }  // namespace
@@ -66,9 +67,9 @@ void RemoteConfigAdsData::applyRemoteValues(const RemoteConfig& config) {
   readSwitches(interstitialCPAds, config);
   AllCPAdStatus();
   isUpdateVersionUsed =
-      config.getValue(keyName(RemoteConfigAdsKey_Other::VersionUpdate)).doubleValue();
+      config.getValue(enumName(RemoteConfigAdsKey_Other::VersionUpdate)).doubleValue();
   isInternetWarningUsed =
-      config.getValue(keyName(RemoteConfigAdsKey_Other::InternetWarning)).booleanValue();
+      config.getValue(enumName(RemoteConfigAdsKey_Other::InternetWarning)).booleanValue();
 }
 
 std::map<std::string, RemoteValueKind> RemoteConfigAdsData::remoteKinds() const {
@@ -77,8 +78,9 @@ std::map<std::string, RemoteValueKind> RemoteConfigAdsData::remoteKinds() const 
   addKinds(bannerCPAds, kinds);
   addKinds(nativeCPAds, kinds);
   addKinds(interstitialCPAds, kinds);
-  kinds[std::string(keyName(RemoteConfigAdsKey_Other::VersionUpdate))] = RemoteValueKind::Number;
-  kinds[std::string(keyName(RemoteConfigAdsKey_Other::InternetWarning))] = RemoteValueKind::Boolean;
+  kinds[std::string(enumName(RemoteConfigAdsKey_Other::VersionUpdate))] = RemoteValueKind::Number;
+  kinds[std::string(enumName(RemoteConfigAdsKey_Other::InternetWarning))] =
+      RemoteValueKind::Boolean;
   return kinds;
 }
 

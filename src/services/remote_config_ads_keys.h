@@ -69,12 +69,4 @@ inline constexpr std::array<std::string_view, 2> enumNames(RemoteConfigAdsKey_Ot
   return {"VersionUpdate", "InternetWarning"};
 }
 
-// The member's name: the key of its remote value.
-template <class Key>
-constexpr std::string_view keyName(Key key) {
-  auto names = enumNames(Key{});
-  auto i = static_cast<std::size_t>(key);
-  return i < names.size() ? names[i] : std::string_view();
-}
-
 }  // namespace cl

@@ -125,6 +125,12 @@ class Engine {
     subsystems_.push_back(std::move(s));
     return ref;
   }
+  // The engine's T, made from `args` when there is none yet.
+  template <class T, class... A>
+  T& subsystemOrAdd(A&&... args) {
+    if (T* s = subsystem<T>()) return *s;
+    return addSubsystem(std::make_unique<T>(std::forward<A>(args)...));
+  }
   template <class T>
   T* subsystem() const {
     auto it = subsystemIndex_.find(std::type_index(typeid(T)));

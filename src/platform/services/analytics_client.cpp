@@ -8,8 +8,7 @@
 namespace cl {
 
 AnalyticsClient& AnalyticsClient::of(Engine& engine) {
-  if (auto* c = engine.subsystem<AnalyticsClient>()) return *c;
-  return engine.addSubsystem(std::make_unique<AnalyticsClient>(engine));
+  return engine.subsystemOrAdd<AnalyticsClient>(engine);
 }
 
 void AnalyticsClient::logEvent(std::string_view name) {

@@ -32,8 +32,7 @@ AnalyticsLog& AnalyticsLog::install(Engine& engine, const std::filesystem::path&
 }
 
 AnalyticsLog& AnalyticsLog::of(Engine& engine) {
-  if (auto* log = engine.subsystem<AnalyticsLog>()) return *log;
-  return engine.addSubsystem(std::make_unique<AnalyticsLog>(engine));
+  return engine.subsystemOrAdd<AnalyticsLog>(engine);
 }
 
 void AnalyticsLog::send(AnalyticsSink sink, std::string_view name) {

@@ -21,8 +21,7 @@ extern char** environ;
 namespace cl {
 
 ApplicationService& ApplicationService::of(Engine& engine) {
-  if (auto* s = engine.subsystem<ApplicationService>()) return *s;
-  return engine.addSubsystem(std::make_unique<ApplicationService>(engine));
+  return engine.subsystemOrAdd<ApplicationService>(engine);
 }
 
 std::string ApplicationService::version() const {

@@ -169,13 +169,11 @@ CrashReporter::~CrashReporter() {
 }
 
 CrashReporter& CrashReporter::install(Engine& engine, const fs::path& dataDir) {
-  if (auto* r = engine.subsystem<CrashReporter>()) return *r;
-  return engine.addSubsystem(std::make_unique<CrashReporter>(engine, dataDir));
+  return engine.subsystemOrAdd<CrashReporter>(engine, dataDir);
 }
 
 CrashReporter& CrashReporter::of(Engine& engine) {
-  if (auto* r = engine.subsystem<CrashReporter>()) return *r;
-  return engine.addSubsystem(std::make_unique<CrashReporter>(engine, fs::path()));
+  return engine.subsystemOrAdd<CrashReporter>(engine, fs::path());
 }
 
 void CrashReporter::onQuit() {

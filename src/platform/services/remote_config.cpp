@@ -18,36 +18,6 @@ namespace cl {
 
 namespace fs = std::filesystem;
 
-const char* lastFetchStatusName(LastFetchStatus status) {
-  switch (status) {
-    case LastFetchStatus::Success:
-      return "Success";
-    case LastFetchStatus::Failure:
-      return "Failure";
-    case LastFetchStatus::Pending:
-      return "Pending";
-  }
-  return "Pending";
-}
-
-const char* remoteConfigErrorName(RemoteConfigError error) {
-  switch (error) {
-    case RemoteConfigError::None:
-      return "None";
-    case RemoteConfigError::Unknown:
-      return "Unknown";
-    case RemoteConfigError::ConfigUpdateStreamError:
-      return "ConfigUpdateStreamError";
-    case RemoteConfigError::ConfigUpdateMessageInvalid:
-      return "ConfigUpdateMessageInvalid";
-    case RemoteConfigError::ConfigUpdateNotFetched:
-      return "ConfigUpdateNotFetched";
-    case RemoteConfigError::ConfigUpdateUnavailable:
-      return "ConfigUpdateUnavailable";
-  }
-  return "Unknown";
-}
-
 std::string formatFetchTime(std::int64_t ms) {
   std::time_t seconds = static_cast<std::time_t>(ms / 1000);
   std::tm tm{};
@@ -177,13 +147,11 @@ RemoteConfig::~RemoteConfig() {
 }
 
 RemoteConfig& RemoteConfig::install(Engine& engine, const fs::path& dataDir) {
-  if (auto* rc = engine.subsystem<RemoteConfig>()) return *rc;
-  return engine.addSubsystem(std::make_unique<RemoteConfig>(engine, dataDir));
+  return engine.subsystemOrAdd<RemoteConfig>(engine, dataDir);
 }
 
 RemoteConfig& RemoteConfig::of(Engine& engine) {
-  if (auto* rc = engine.subsystem<RemoteConfig>()) return *rc;
-  return engine.addSubsystem(std::make_unique<RemoteConfig>(engine, fs::path()));
+  return engine.subsystemOrAdd<RemoteConfig>(engine, fs::path());
 }
 
 void RemoteConfig::onQuit() {
@@ -238,6 +206,16 @@ RemoteConfig::Checked RemoteConfig::check(const std::string& text) const {
   return out;
 }
 
+HttpRequest RemoteConfig::documentRequest(const std::string& url) const {
+  HttpRequest request;
+  request.url = url;
+  request.timeoutSeconds = env_.remoteConfigFetchTimeoutSeconds();
+  request.connectTimeoutSeconds = std::min(3.0, request.timeoutSeconds);
+  request.maxBodyBytes = kMaxDocumentBytes;
+  request.cancel = &quitting_;
+  return request;
+}
+
 ServiceTask<> RemoteConfig::fetchAsync(double cacheExpirationSeconds) {
   auto [task, done] = ServiceTask<>::create(engine_.mainThread());
   worker_.post(
@@ -268,12 +246,7 @@ void RemoteConfig::fetch(ServiceTask<>::Completer done, double cacheExpirationSe
   if (url.empty()) return fail("no configuration server is set (remoteConfig.url)");
   if (!env_.network()) return fail("the network is not reachable");
 
-  HttpRequest request;
-  request.url = url;
-  request.timeoutSeconds = env_.remoteConfigFetchTimeoutSeconds();
-  request.connectTimeoutSeconds = std::min(3.0, request.timeoutSeconds);
-  request.maxBodyBytes = kMaxDocumentBytes;
-  request.cancel = &quitting_;
+  HttpRequest request = documentRequest(url);
   {
     std::lock_guard lock(mutex_);
     if (fetchedUrl_ == url && !fetched_.is_null()) {
@@ -393,12 +366,7 @@ void RemoteConfig::poll(std::uint64_t generation) {
   const std::string url = env_.remoteConfigUrl();
   if (url.empty() || !env_.network() || quitting_) return schedulePoll(generation);
 
-  HttpRequest request;
-  request.url = url;
-  request.timeoutSeconds = env_.remoteConfigFetchTimeoutSeconds();
-  request.connectTimeoutSeconds = std::min(3.0, request.timeoutSeconds);
-  request.maxBodyBytes = kMaxDocumentBytes;
-  request.cancel = &quitting_;
+  HttpRequest request = documentRequest(url);
   fs::file_time_type fileTime{};
   {
     std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -24,7 +25,9 @@ class ServicesEnvironment;
 using Json = nlohmann::json;
 
 enum class LastFetchStatus { Success, Failure, Pending };
-const char* lastFetchStatusName(LastFetchStatus status);
+inline constexpr std::array<std::string_view, 3> enumNames(LastFetchStatus) {
+  return {"Success", "Failure", "Pending"};
+}
 
 enum class RemoteConfigError {
   None,
@@ -34,7 +37,14 @@ enum class RemoteConfigError {
   ConfigUpdateNotFetched,
   ConfigUpdateUnavailable,
 };
-const char* remoteConfigErrorName(RemoteConfigError error);
+inline constexpr std::array<std::string_view, 6> enumNames(RemoteConfigError) {
+  return {"None",
+          "Unknown",
+          "ConfigUpdateStreamError",
+          "ConfigUpdateMessageInvalid",
+          "ConfigUpdateNotFetched",
+          "ConfigUpdateUnavailable"};
+}
 
 // What a key's value must read as; a document that breaks it is a failed fetch.
 enum class RemoteValueKind { Boolean, Number };
@@ -113,6 +123,8 @@ class RemoteConfig : public Subsystem {
     std::string error;
   };
   Checked check(const std::string& text) const;
+  // A request for the document: the fetch timeout, the size limit, cut short on quit.
+  HttpRequest documentRequest(const std::string& url) const;
   void fetch(ServiceTask<>::Completer done, double cacheExpirationSeconds);
   void poll(std::uint64_t generation);
   void schedulePoll(std::uint64_t generation);

@@ -8,28 +8,6 @@
 
 namespace cl {
 
-const char* dependencyStatusName(DependencyStatus status) {
-  switch (status) {
-    case DependencyStatus::Available:
-      return "Available";
-    case DependencyStatus::UnavailableDisabled:
-      return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid:
-      return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing:
-      return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission:
-      return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdaterequired:
-      return "UnavailableUpdaterequired";
-    case DependencyStatus::UnavailableUpdating:
-      return "UnavailableUpdating";
-    case DependencyStatus::UnavailableOther:
-      return "UnavailableOther";
-  }
-  return "UnavailableOther";
-}
-
 ServiceApp::ServiceApp(Engine& engine)
     : engine_(engine), env_(ServicesEnvironment::of(engine)), worker_("service-app") {}
 
@@ -38,8 +16,7 @@ ServiceApp::~ServiceApp() {
 }
 
 ServiceApp& ServiceApp::of(Engine& engine) {
-  if (auto* app = engine.subsystem<ServiceApp>()) return *app;
-  return engine.addSubsystem(std::make_unique<ServiceApp>(engine));
+  return engine.subsystemOrAdd<ServiceApp>(engine);
 }
 
 ServiceTask<DependencyStatus> ServiceApp::checkAndFixDependenciesAsync() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/subsystem.h"
 #include "platform/services/service_task.h"
@@ -21,7 +23,11 @@ enum class DependencyStatus {
   UnavailableUpdating,
   UnavailableOther,
 };
-const char* dependencyStatusName(DependencyStatus status);
+inline constexpr std::array<std::string_view, 8> enumNames(DependencyStatus) {
+  return {"Available",           "UnavailableDisabled",   "UnavailableInvalid",
+          "UnavailableMissing",  "UnavailablePermission", "UnavailableUpdaterequired",
+          "UnavailableUpdating", "UnavailableOther"};
+}
 
 // The service app the analytics, remote configuration and crash-reporting clients share. Its
 // dependency check runs on a worker: the HTTP stack must speak http and https, and the services

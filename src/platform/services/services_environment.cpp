@@ -221,8 +221,7 @@ ServicesEnvironment& ServicesEnvironment::install(Engine& engine, Json environme
 }
 
 ServicesEnvironment& ServicesEnvironment::of(Engine& engine) {
-  if (auto* env = engine.subsystem<ServicesEnvironment>()) return *env;
-  return engine.addSubsystem(std::make_unique<ServicesEnvironment>());
+  return engine.subsystemOrAdd<ServicesEnvironment>();
 }
 
 Json ServicesEnvironment::document() const {
