@@ -19,9 +19,11 @@ class ServicesEndToEndTest : public ::testing::Test {
   ~ServicesEndToEndTest() override { fs::remove_all(dir_); }
 
   std::unique_ptr<test::ChildProcess> start(const std::string& servicesFile) {
-    return std::make_unique<test::ChildProcess>(std::vector<std::string>{
-        COACHLINE_BINARY_DIR "/coachline", "--headless", "--console", "--data-dir",
-        (dir_ / "data").string(), "--services", servicesFile});
+    return std::make_unique<test::ChildProcess>(
+        std::vector<std::string>{COACHLINE_BINARY_DIR "/coachline", "--headless", "--console",
+                                 "--data-dir", (dir_ / "data").string(), "--services",
+                                 servicesFile},
+        std::vector<std::string>{test::withoutSanitizerSignalHandlers()});
   }
   Json ask(test::ChildProcess& game, const std::string& command) {
     game.writeLine(command);

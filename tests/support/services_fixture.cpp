@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -73,7 +75,15 @@ int ServicesTest::errorsContaining(std::string_view text) const {
   return n;
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
+std::string withoutSanitizerSignalHandlers() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  std::string entry = "ASAN_OPTIONS=" + std::string(options ? options : "");
+  if (options && *options) entry += ":";
+  return entry + "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment) {
   // A child that died must not take the test with it when it is written to.
   ::signal(SIGPIPE, SIG_IGN);
   int fds[2], input[2];
@@ -93,8 +103,20 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  std::vector<std::string> entries = environment;
+  for (char** e = environ; *e; ++e) {
+    std::string_view entry(*e);
+    std::string_view name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const std::string& mine : environment)
+      replaced = replaced || std::string_view(mine).substr(0, mine.find('=')) == name;
+    if (!replaced) entries.emplace_back(entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : entries) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) pid_ = pid;
+  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) pid_ = pid;
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   ::close(input[0]);

@@ -37,10 +37,16 @@ class ServicesTest : public EngineTest {
 // A temporary folder, removed with everything in it.
 std::filesystem::path makeTempDir(const std::string& prefix);
 
+// The environment entry that leaves a child's fatal signals to its own handlers: a sanitizer's
+// would otherwise catch them first and end the child its own way.
+std::string withoutSanitizerSignalHandlers();
+
 // A program run as a child process, its standard input and output through pipes.
 class ChildProcess {
  public:
-  explicit ChildProcess(const std::vector<std::string>& argv);
+  // `environment` entries ("NAME=value") are added to this process's, replacing a name it has.
+  explicit ChildProcess(const std::vector<std::string>& argv,
+                        const std::vector<std::string>& environment = {});
   ~ChildProcess();  // kills it if it still runs
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

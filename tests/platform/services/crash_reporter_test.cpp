@@ -24,7 +24,8 @@ class CrashReporterTest : public test::ServicesTest {
  protected:
   // Runs the child in `mode` on the data folder; the signal that ended it.
   int crashChild(const std::string& mode) {
-    test::ChildProcess child({SERVICES_CHILD, mode, data.string()});
+    test::ChildProcess child({SERVICES_CHILD, mode, data.string()},
+                             {test::withoutSanitizerSignalHandlers()});
     EXPECT_TRUE(child.started());
     int status = child.wait();
     EXPECT_TRUE(WIFSIGNALED(status)) << "exit status " << status;
