@@ -111,8 +111,7 @@ TEST_F(SingletonTest, ANewRunResetsTheClassWideValues) {
   PlayMode::DecisionValue = PlayMode::kFree;
   engine_.reset();
   engine_ = std::make_unique<Engine>(EngineConfig{COACHLINE_ASSET_DIR, clock_, false});
-  SettingsService::installInMemory(engine());
-  registerStateTypes(engine().types());
+  installGame(engine(), GameSetup{});
   EXPECT_FALSE(GameManager::applicationIsQuitting);
   EXPECT_FALSE(StaticVariablesScript::isGameStart);
   EXPECT_EQ(PlayMode::DecisionValue, PlayMode::kSummer);
