@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -386,6 +387,11 @@ struct Outcome {
   double gauge = 0;  // fuel or health when the station button was pressed
 };
 
+std::string capitalized(std::string word) {
+  if (!word.empty()) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+  return word;
+}
+
 std::string legText(int index, const std::string& to) {
   return "leg " + std::to_string(index) + " (" + to + ")";
 }
@@ -480,6 +486,22 @@ Outcome playLevel(const Row& r) {
       if (!pl.waitFor([&] { return !pl.frozen(); }, 12)) {
         out.failure = what + ": the bus was never released";
         return out;
+      }
+      // Loading puts the stand's cargo on the bus; unloading takes it off and stacks it there.
+      if (to != "EndPointFirst") {
+        const std::string kind = lv["cargo"]["kind"];
+        const std::string onBus = std::string(kBus) + "/CargoHolder/" + capitalized(kind);
+        const std::string pile =
+            "/LevelsMode/Level" + std::to_string(r.level) + "/Cargo/Parking/UnloadedPile";
+        if (pl.shown(onBus) != (to == "LoadStand")) {
+          out.failure = what + (to == "LoadStand" ? ": released without the cargo on the bus"
+                                                  : ": released with the cargo still on the bus");
+          return out;
+        }
+        if (to == "UnloadStand" && !pl.shown(pile)) {
+          out.failure = what + ": no cargo stacked at the unloading stand";
+          return out;
+        }
       }
     } else if (to == "EndPoint") {
       if (!pl.waitFor([&] { return pl.shown("/Canvas/CompletePannel"); }, 6)) {
