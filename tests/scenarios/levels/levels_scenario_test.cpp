@@ -320,7 +320,7 @@ const std::vector<Row>& rows() {
     t.push_back({S, 13, End::EndPoint, 1, 0, 13});
     t.push_back({S, 14, End::CarWash, 0, 0, 14});
     t.push_back({S, 15, End::EndPoint, 1, 0, 15});
-    t.push_back({S, 16, End::Finish, 0, 0, 16});
+    t.push_back({S, 16, End::EndPoint, 0, 0, 16});
     t.push_back({S, 17, End::CarWash, 0, 0, 17});
     t.push_back({S, 18, End::EndPoint, 0, 0, 18});
     t.push_back({S, 19, End::EndPoint, 1, 0, 19});
