@@ -264,7 +264,7 @@ void GameController::onStart() {
 
 void GameController::TimeSet() {
   TimeCounter* timer = timerobj.get();
-  if (!timer) return;
+  if (!timer || PlayMode::DecisionValue != PlayMode::kWinter) return;
   float minutes = 0.0f, seconds = 0.0f;
   if (winterPreset(TimeLapModeNo, minutes, seconds)) {
     timer->Minutes = minutes;

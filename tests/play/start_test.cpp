@@ -95,6 +95,17 @@ TEST_F(StartTest, CountdownPresetsByWinterLevel) {
     EXPECT_EQ(gc->timerobj->Minutes, c.minutes < 0 ? 7.0f : c.minutes);
     EXPECT_EQ(gc->timerobj->Seconds, c.seconds < 0 ? 7.0f : c.seconds);
   }
+  // Outside a Winter level the presets do not apply, whatever the Winter index holds.
+  for (int mode : {PlayMode::kSummer, PlayMode::kFree, 7}) {
+    SCOPED_TRACE("play mode " + std::to_string(mode));
+    PlayMode::DecisionValue = mode;
+    gc->timerobj->Minutes = 7;
+    gc->timerobj->Seconds = 7;
+    gc->TimeLapModeNo = 3;
+    gc->TimeSet();
+    EXPECT_EQ(gc->timerobj->Minutes, 7.0f);
+    EXPECT_EQ(gc->timerobj->Seconds, 7.0f);
+  }
 }
 
 TEST_F(StartTest, FreeModeOnAFreshInstallCountsNoCheckpoints) {
