@@ -1002,8 +1002,13 @@ def gameplay_canvas():
         gc_button("Restart", "RESTART", "Restart", CENTER, (0, -50), (300, 90), ORANGE),
         gc_button("MainMenu", "MENU", "MainMenu", CENTER, (0, -160), (300, 90), GREY)]))
     kids.append(panel("CompletePannel", [
+        # The box pops up each time the panel opens; game time is stopped by then, so the
+        # animator runs in real time.
         obj("Box", comps=[rt(CENTER[0], CENTER[1], (0, 0), (700, 480)), img((0.08, 0.12, 0.2, 0.95), "Rounded"),
-                          {"type": "Animator", "controller": "CompletePanel"}, {"type": "CompleteAnimation"}],
+                          {"type": "Animator", "controller": "CompletePanel", "unscaledTime": True},
+                          {"type": "CompleteAnimation"},
+                          {"type": "OnEnableEvents", "onEnabled": [
+                              binding("@/Canvas/CompletePannel/Box", "CompleteAnimation", "Play_Animation")]}],
             children=[
                 label("Title", "Level complete!", 54, anchors=((0, 0.78), (1, 1)), bold=True, color=(1, 0.85, 0.3, 1)),
                 label("RewardCaption", "Reward", 28, anchors=((0, 0.62), (0.5, 0.76))),

@@ -72,18 +72,23 @@ TEST(Content, EveryPlayModeOfGamePlayLoadsClean) {
 
 TEST(Content, SummerLevelFourPicksUpThePassengerAndPaysAtTheEndPoint) {
   Played r = play("GamePlay", PlayMode::kSummer, "settings set LevelNoSummer int 4\n",
-               "advance 8\n"
-               "text /Canvas/MessagePannel/Message_Text\n"
-               "key down Up\nadvance 6\nkey up Up\n"
-               "call /Trucks/Bus0 VehicleController frozen\n"
-               "advance 6\n"
-               "find /Trucks/Bus0/Passenger0\n"
-               "key down Up\nadvance 14\nkey up Up\nadvance 7\n"
-               "settings get Game_Coins\n");
+                  "advance 8\n"
+                  "text /Canvas/MessagePannel/Message_Text\n"
+                  "key down Up\nadvance 6\nkey up Up\n"
+                  "call /Trucks/Bus0 VehicleController frozen\n"
+                  "advance 6\n"
+                  "find /Trucks/Bus0/Passenger0\n"
+                  "key down Up\nadvance 14\nkey up Up\nadvance 7\n"
+                  "settings get Game_Coins\n"
+                  "time\n"
+                  "call /Canvas/CompletePannel/Box Animator stateTime\n");
   EXPECT_EQ(r.answers[1]["text"], "Pick up passenger from given location");
   EXPECT_EQ(r.answers[5]["result"], true) << "held at the pickup";
   EXPECT_EQ(r.answers[7]["ok"], true) << "boarded: the passenger rides in the bus";
   EXPECT_EQ(r.answers[12]["value"], 390);
+  // The complete panel pops up in real time, game time being stopped.
+  EXPECT_EQ(r.answers[13]["timeScale"], 0.0);
+  EXPECT_GT(r.answers[14]["result"].get<double>(), 0.5);
 }
 
 TEST(Content, WinterLevelOneStartsHeldIsReleasedByItsHelperAndFinishesBeforeTheClock) {

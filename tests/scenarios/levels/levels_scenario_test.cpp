@@ -549,6 +549,9 @@ Outcome playLevel(const Row& r) {
     out.failure = "finished, but the countdown still runs";
   if (!summer && pl.shown("/Canvas/TimeUpPanel")) out.failure = "finished, but the time ran out";
   if (pl.shown("/Canvas/FailedPannel")) out.failure = "the failed panel is up as well";
+  if (out.complete && out.failure.empty() &&
+      pl.cmd("call /Canvas/CompletePannel/Box Animator currentState")["result"] != "NextPopUp_Anm")
+    out.failure = "the complete panel opened without its pop-up";
   const Json log = pl.cmd("log");
   for (const auto& l : log["lines"])
     if (l["level"] == "error" && out.failure.empty())
