@@ -50,6 +50,19 @@ TEST_F(SingletonTest, AccessBeforeTheSceneHolderRegistersUsesIt) {
   EXPECT_TRUE(holder->object().persistent());
 }
 
+// The duplicate check counts as the lookup finds: an inactive holder beside the active one is
+// no second singleton.
+TEST_F(SingletonTest, AnInactiveHolderBesideTheActiveOneIsNoDuplicate) {
+  ASSERT_TRUE(engine().loadSceneFromText("S", R"({"objects": [
+    {"name": "Asker", "components": [{"type": "AsksForHolder"}]},
+    {"name": "Spare", "active": false, "components": [{"type": "GameManager"}]},
+    {"name": "Holder", "components": [{"type": "GameManager"}]}]})"));
+  GameManager* holder = engine().find("/Holder")->getComponent<GameManager>();
+  EXPECT_EQ(AsksForHolder::got, holder);
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_EQ(lines()[0].text, "[Singleton] Using instance already created: Holder");
+}
+
 TEST_F(SingletonTest, TwoHoldersInTheScenesLogAnErrorAndKeepTheFirst) {
   ASSERT_TRUE(engine().loadSceneFromText("S", R"({"objects": [
     {"name": "Asker", "components": [{"type": "AsksForHolder"}]},
