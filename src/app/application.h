@@ -31,8 +31,7 @@ class Application {
   static std::string startScene(const std::filesystem::path& assetDir);
 
  private:
-  void installSubsystems();
-  void installServices();
+  void install();
   void enterFirstScene();
   int runRealLoop(const std::atomic<bool>* interrupted);
   int runScreenshot();

@@ -2,13 +2,20 @@
 
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/packages/minimap/minimap_types.h"
 #include "platform/packages/traffic/traffic_types.h"
 #include "platform/packages/tween/tween_types.h"
 #include "platform/packages/vehicle/vehicle_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_setup.h"
+#include "platform/services/analytics_log.h"
+#include "platform/services/application_service.h"
+#include "platform/services/crash_reporter.h"
+#include "platform/services/os_bridge.h"
+#include "platform/services/remote_config.h"
+#include "platform/store/settings_service.h"
 #include "platform/ui/ui.h"
 #include "play/play_types.h"
 #include "services/service_types.h"
@@ -33,6 +40,48 @@ void registerAllTypes(TypeRegistry& types) {
   registerVehicleConditionTypes(types);
   registerPlayTypes(types);
   registerServiceTypes(types);
+}
+
+namespace {
+
+// The service clients, on the environment installed before (the defaults when none was).
+void installServices(Engine& e, const GameSetup& setup) {
+  if (setup.dataDir.empty())
+    AnalyticsLog::of(e);
+  else
+    AnalyticsLog::install(e, setup.dataDir);
+  RemoteConfig::install(e, setup.dataDir);
+  CrashReporter::install(e, setup.dataDir);
+  if (!setup.headless)
+    ApplicationService::of(e).setSystemHandler(ApplicationService::openWithDesktop);
+  installServiceAssets(e);
+}
+
+}  // namespace
+
+void installGame(Engine& e, const GameSetup& setup) {
+  if (setup.dataDir.empty()) {
+    SettingsService::installInMemory(e);
+  } else {
+    SettingsService::install(e, setup.dataDir);
+    OsBridge::install(e, setup.dataDir);
+  }
+  installServices(e, setup);
+  RenderOptions render;
+  render.mode = setup.headless ? RenderMode::Headless : RenderMode::Windowed;
+  if (setup.width) render.width = *setup.width;
+  if (setup.height) render.height = *setup.height;
+  render.fullscreen = setup.fullscreen;
+  Renderer& renderer = installRenderer(e, render);
+  Input& input =
+      installInput(e, setup.headless ? InputBackendKind::Injected : InputBackendKind::Sdl);
+  renderer.setEventSink([&input](const void* event) { input.handleSdlEvent(event); });
+  installUi(e);
+  installVehiclePackage(e);  // physics and the vehicle controls
+  installAnimation(e);
+  installAudio(e, setup.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
+  installStateSubsystems(e);
+  registerAllTypes(e.types());
 }
 
 }  // namespace cl

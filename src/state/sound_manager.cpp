@@ -38,6 +38,15 @@ void SoundManager::reflect(TypeBuilder<SoundManager>& t) {
       .method("Refill_SOundOFF", &SoundManager::Refill_SOundOFF);
 }
 
+void SoundManager::onCreate() {
+  SoundManager* live = Instance();
+  if (!live || live == this) return;
+  // Hidden at once, so that neither its sources nor its music ever start, and gone at the end
+  // of the frame.
+  object().setActive(false);
+  engine().destroy(&object());
+}
+
 void SoundManager::onStart() {
   instance_ = Ref<SoundManager>(this);
   engine().markPersistent(&object());

@@ -2,18 +2,18 @@
 
 #include <clocale>
 
+#include "app/installation.h"
+
 #include "platform/services/analytics_client.h"
 #include "platform/services/analytics_log.h"
 #include "platform/services/application_service.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/service_app.h"
-#include "platform/ui/ui.h"
 #include "play/analytics.h"
 #include "services/firebase_handler.h"
 #include "services/firebase_remote_handler.h"
 #include "services/remote_config_ads_data.h"
-#include "services/service_types.h"
 #include "services/version_updater.h"
 #include "support/services_fixture.h"
 
@@ -26,14 +26,10 @@ class ServicesChainTest : public test::ServicesTest {
  protected:
   ServicesChainTest() { setUp(); }
   void setUp() {
-    registerUiTypes(engine().types());
-    installUi(engine());
-    registerServiceTypes(engine().types());
-    installServiceAssets(engine());
     setEnv("remoteConfig.url", server.url("/config"));
-    AnalyticsLog::install(engine(), data);
-    RemoteConfig::install(engine(), data);
-    CrashReporter::install(engine(), data);
+    GameSetup setup;
+    setup.dataDir = data;
+    installGame(engine(), setup);
   }
   void restart() {
     test::ServicesTest::restart();

@@ -136,7 +136,6 @@ void writeWav(const std::filesystem::path& path) {
 class DeviceMusicTest : public VehicleTest {
  protected:
   DeviceMusicTest() {
-    installAudio(engine(), AudioBackendKind::Null);
     root = std::filesystem::path(::testing::TempDir()) /
            ("coachline_music_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(root / "sdcard/Music");
@@ -200,7 +199,8 @@ TEST_F(DeviceMusicTest, MissingAndRefusedNamesReportTheMusicPath) {
 
 TEST_F(DeviceMusicTest, UnreadableFileAppendsFailedToLoad) {
   // A WAV cut off inside its header: the file is there but does not decode.
-  std::ofstream(root / "sdcard/Music/broken.wav", std::ios::binary) << std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
+  std::ofstream(root / "sdcard/Music/broken.wav", std::ios::binary)
+      << std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
   status->text = "Music: ";
   PlaySoundFromFile* p = player("broken.wav");
   settle(p);

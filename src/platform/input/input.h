@@ -41,6 +41,7 @@ enum class InputBackendKind {
 // times kMouseAxisScale (up positive).
 class Input : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Input; }
   static constexpr float kMouseAxisScale = 0.1f;
   static constexpr float kStickDeadZone = 0.19f;
   static constexpr int kMaxControllers = 4;
@@ -114,7 +115,7 @@ class Input : public Subsystem {
   void onFocus(bool focused) override;
   void onQuit() override;
 
- // One queued happening; opaque outside input.cpp.
+  // One queued happening; opaque outside input.cpp.
   struct QueuedEvent;
 
  private:
@@ -138,7 +139,7 @@ class Input : public Subsystem {
   Vec2 mouse_{0.0f};
   Vec2 mouseDelta_{0.0f};
   float scroll_ = 0.0f;
-  bool mouseDown_ = false;       // as applied
+  bool mouseDown_ = false;        // as applied
   bool mouseDownQueued_ = false;  // as queued (decides whether a move drags finger 0)
   Vec2 mouseQueued_{0.0f};
   std::array<ControllerState, kMaxControllers> controllers_{};

@@ -45,6 +45,7 @@ struct ScreenshotResult {
 // screenshot asked for and shows the frame.
 class Renderer : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Window; }
   Renderer(Engine& engine, RenderOptions options);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
@@ -74,7 +75,9 @@ class Renderer : public Subsystem {
   void requestScreenshot(std::filesystem::path path);
   bool screenshotPending() const { return !pendingShots_.empty(); }
   const std::vector<ScreenshotResult>& screenshots() const { return shots_; }
-  void setScreenshotListener(std::function<void(const ScreenshotResult&)> fn) { listener_ = std::move(fn); }
+  void setScreenshotListener(std::function<void(const ScreenshotResult&)> fn) {
+    listener_ = std::move(fn);
+  }
 
   // The last drawn frame, RGBA rows from the top; false when nothing was drawn yet.
   bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);

@@ -12,6 +12,7 @@ class Engine;
 // logged events are dropped. Collected events join the run's analytics under the service sink.
 class AnalyticsClient : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   explicit AnalyticsClient(Engine& engine) : engine_(engine) {}
   static AnalyticsClient& of(Engine& engine);
 

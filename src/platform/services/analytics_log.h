@@ -30,6 +30,7 @@ struct AnalyticsEvent {
 // console and tests and, once installed with a data folder, queued there for the collector.
 class AnalyticsLog : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   explicit AnalyticsLog(Engine& engine);
   ~AnalyticsLog() override;
 

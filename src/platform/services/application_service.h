@@ -24,6 +24,7 @@ enum class NetworkReachability {
 // console can change them while the game runs; every address opened is kept for the console.
 class ApplicationService : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   // Hands an address to the desktop's handler (a browser); false when none took it.
   using SystemHandler = std::function<bool(const std::string& url)>;
 

@@ -25,6 +25,7 @@ class ServicesEnvironment;
 // errors can be recorded as reports of their own.
 class CrashReporter : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   static constexpr std::size_t kMaxReportBytes = std::size_t{1} << 20;
   static constexpr int kLogLines = 50;
   static constexpr std::size_t kLineBytes = 256;

@@ -89,6 +89,7 @@ class ConfigValue {
 // listeners are called, on the frame thread.
 class RemoteConfig : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   using UpdateListener = std::function<void(const ConfigUpdateEventArgs&)>;
   static constexpr std::size_t kMaxDocumentBytes = std::size_t{1} << 20;
   static constexpr const char* kCacheFile = "remote_config.json";

@@ -35,6 +35,7 @@ inline constexpr std::array<std::string_view, 8> enumNames(DependencyStatus) {
 // platform's services.
 class ServiceApp : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   explicit ServiceApp(Engine& engine);
   ~ServiceApp() override;
 

@@ -43,6 +43,7 @@ ServicesParse readServicesEnvironment(const std::filesystem::path& file);
 // is declared once in the table in services_environment.cpp, with its kind and default.
 class ServicesEnvironment : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   struct Device {
     std::string model;
     int apiLevel = 0;
