@@ -20,6 +20,7 @@
 #include "play/store_page.h"
 #include "play/system_requests.h"
 #include "play/time_counter.h"
+#include "state/level_rules.h"
 #include "state/play_mode.h"
 #include "state/saved_keys.h"
 #include "state/sound_manager.h"
@@ -114,25 +115,6 @@ void placeAt(SceneObject* vehicle, Transform* pose) {
 
 void clickSound() {
   if (SoundManager* sound = SoundManager::Instance()) sound->ButtonSound();
-}
-
-// Minutes and seconds of the Winter levels' countdown by level index; false: the scene's own.
-bool winterPreset(int index, float& minutes, float& seconds) {
-  struct Preset {
-    int last;  // highest index of the row
-    float minutes, seconds;
-  };
-  static constexpr Preset kPresets[] = {{1, 3, 0},  {3, 4, 0},   {6, 4, 30},
-                                        {10, 5, 0}, {12, 5, 30}, {14, 6, 0}};
-  if (index < 0) return false;
-  for (const Preset& p : kPresets) {
-    if (index <= p.last) {
-      minutes = p.minutes;
-      seconds = p.seconds;
-      return true;
-    }
-  }
-  return false;
 }
 
 int childCount(const TransformRef& t) {
@@ -267,10 +249,10 @@ void GameController::onStart() {
 void GameController::TimeSet() {
   TimeCounter* timer = timerobj.get();
   if (!timer || PlayMode::DecisionValue != PlayMode::kWinter) return;
-  float minutes = 0.0f, seconds = 0.0f;
-  if (winterPreset(TimeLapModeNo, minutes, seconds)) {
-    timer->Minutes = minutes;
-    timer->Seconds = seconds;
+  int minutes = 0, seconds = 0;
+  if (level_rules::winterCountdown(TimeLapModeNo + 1, minutes, seconds)) {
+    timer->Minutes = static_cast<float>(minutes);
+    timer->Seconds = static_cast<float>(seconds);
   }
 }
 
@@ -470,7 +452,7 @@ void GameController::GenericFuntctionGameController(std::string action) {
     AllPannelOff();
     if (mode == PlayMode::kWinter) {
       const int w = read(s, keys::kLevelNoWinter);
-      if (w > 9) {
+      if (w >= level_rules::kWinterMissionLastLevel) {
         startRoutine(LoadingFun("MainMenu"));
       } else {
         write(s, keys::kLevelNoWinter, w + 1);
@@ -478,7 +460,7 @@ void GameController::GenericFuntctionGameController(std::string action) {
       }
     } else if (mode == PlayMode::kSummer) {
       const int n = read(s, keys::kLevelNoSummer);
-      if (n < 20) {
+      if (n < level_rules::kSummerLastLevel) {
         write(s, keys::kLevelNoSummer, n + 1);
         startRoutine(LoadingFunWithCampaignAds("GamePlay"));
       } else {
