@@ -28,6 +28,10 @@ class AudioTest : public test::EngineTest {
     installAudio(engine(), AudioBackendKind::Null);
     audio = engine().subsystem<AudioSystem>();
   }
+  ~AudioTest() override {
+    std::error_code ec;
+    if (!tempDir_.empty()) std::filesystem::remove_all(tempDir_, ec);
+  }
 
   AudioSource* source(const std::string& name, AssetRef<AudioClip> clip = {}, bool loop = false) {
     SceneObject* o = engine().createObject(name);
@@ -46,14 +50,18 @@ class AudioTest : public test::EngineTest {
     step();
   }
 
+  // A file in this test's own folder, removed with the test.
   std::filesystem::path tempFile(const std::string& name) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("coachline_audio_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir / name;
+    if (tempDir_.empty()) {
+      tempDir_ = std::filesystem::temp_directory_path() /
+                 ("coachline_audio_" + std::to_string(::getpid()));
+      std::filesystem::create_directories(tempDir_);
+    }
+    return tempDir_ / name;
   }
 
   AudioSystem* audio = nullptr;
+  std::filesystem::path tempDir_;
 };
 
 TEST_F(AudioTest, OneShotsOverlapWithoutInterruptingTheClip) {
