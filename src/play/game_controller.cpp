@@ -6,18 +6,18 @@
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/services/ads_gate.h"
+#include "platform/services/application_services.h"
 #include "platform/store/settings_service.h"
 #include "platform/ui/rect_transform.h"
 #include "play/analytics.h"
 #include "play/auto_typing.h"
 #include "play/check_points_script.h"
 #include "play/play_util.h"
-#include "play/store_page.h"
-#include "play/system_requests.h"
 #include "play/time_counter.h"
 #include "state/play_mode.h"
 #include "state/saved_keys.h"
 #include "state/sound_manager.h"
+#include "state/store_page.h"
 
 #include "platform/packages/vehicle/driving_camera.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
@@ -188,7 +188,7 @@ void GameController::startDefaultLevel(const std::string& why) {
 void GameController::onStart() {
   timerobj = Ref<TimeCounter>(object().getComponent<TimeCounter>());
   keepScreenOn_ = true;
-  requestKeepScreenOn(engine(), true);
+  ApplicationServices::of(engine()).setScreenNeverSleeps(true);
 
   SettingsStore& s = settings(engine());
   // Only a Summer level object has markers; free mode on a fresh install has none to count.
@@ -458,13 +458,7 @@ void GameController::GenericFuntctionGameController(std::string action) {
 }
 
 void GameController::openStorePage() {
-  std::string_view url = storePageUrl();
-  if (!isHttpsAddress(url)) {
-    log().error("GameController: the store page address \"" + std::string(url) +
-                "\" is not an https address; not opened");
-    return;
-  }
-  requestOpenUrl(engine(), url);
+  ApplicationServices::of(engine()).openUrl(storePageUrl(), "GameController");
 }
 
 void GameController::AllPannelOff() {

@@ -37,6 +37,14 @@ void SoundManager::reflect(TypeBuilder<SoundManager>& t) {
       .method("Refill_SOundOFF", &SoundManager::Refill_SOundOFF);
 }
 
+void SoundManager::onCreate() {
+  SoundManager* live = Instance();
+  if (!live || live == this) return;
+  // Deactivated first: the children's sources are created after this object's behaviours.
+  object().setActive(false);
+  engine().destroy(&object());
+}
+
 void SoundManager::onStart() {
   instance_ = Ref<SoundManager>(this);
   engine().markPersistent(&object());

@@ -9,8 +9,10 @@
 namespace cl {
 
 // The run-wide player of the music and the sound cues: one source for music, one for effects,
-// one operation per cue. The most recently started sound manager is Instance() and survives
-// scene changes. Operations do not check their clips: a missing clip plays nothing.
+// one operation per cue. The sound manager that started first is Instance() and survives scene
+// changes; a later scene's copy hides and destroys its own object on creation, before its
+// sources can start a second track. Operations do not check their clips: a missing clip plays
+// nothing.
 class SoundManager : public Behaviour {
  public:
   Ref<AudioSource> Music_Audio_Source;
@@ -50,6 +52,7 @@ class SoundManager : public Behaviour {
   void Refill_SOundOn();
   void Refill_SOundOFF();
 
+  void onCreate() override;
   void onStart() override;
 
  private:

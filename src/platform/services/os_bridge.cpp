@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/packages/webview/plugin_registry.h"
 #include "platform/packages/webview/ui_thread.h"
+#include "platform/services/toast_overlay.h"
 
 namespace cl {
 
@@ -104,6 +105,17 @@ void OsBridge::showToast(std::string text, int duration) {
 std::vector<OsBridge::Toast> OsBridge::toasts() const {
   std::lock_guard lock(toastMutex_);
   return toasts_;
+}
+
+void OsBridge::onAnimate() {
+  std::optional<Toast> latest;
+  {
+    std::lock_guard lock(toastMutex_);
+    if (toastsShown_ == toasts_.size()) return;
+    toastsShown_ = toasts_.size();
+    latest = toasts_.back();
+  }
+  ToastOverlay::of(engine_).show(latest->text, latest->duration);
 }
 
 std::shared_ptr<PluginClass> OsBridge::findClass(std::string_view className,

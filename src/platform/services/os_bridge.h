@@ -19,8 +19,8 @@ class UiThread;
 
 // The bridge to the phone's runtime, as desktop stand-in: the external storage directory
 // (a folder "external" in the data folder), the current activity with its UI thread (the
-// web-view package's UI thread), short toasts (recorded for the console; the platform overlay
-// draws them) and plugin classes with their static fields and methods, found by name.
+// web-view package's UI thread), short toasts (recorded for the console and shown on screen by
+// the toast overlay) and plugin classes with their static fields and methods, found by name.
 class OsBridge : public Subsystem {
  public:
   struct Config {
@@ -70,6 +70,8 @@ class OsBridge : public Subsystem {
   // Shows a toast for the activity; made on the UI thread, as the runtime wants.
   void showToast(std::string text, int duration = 0);
   std::vector<Toast> toasts() const;
+  // Puts the toasts that the UI thread has made since the last frame on screen.
+  void onAnimate() override;
 
   // Plugin classes by name; none with "class not found: NAME" in `error`.
   std::shared_ptr<PluginClass> findClass(std::string_view className,
@@ -87,6 +89,7 @@ class OsBridge : public Subsystem {
   std::shared_ptr<Activity> activity_;
   mutable std::mutex toastMutex_;
   std::vector<Toast> toasts_;
+  std::size_t toastsShown_ = 0;
 };
 
 }  // namespace cl

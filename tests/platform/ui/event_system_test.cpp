@@ -132,5 +132,29 @@ TEST_F(EventSystemTest, ClickPathReportsWhyAButtonCannotBePressed) {
   EXPECT_EQ(textOf(engine(), "/Nowhere"), std::nullopt);
 }
 
+// Data can show and hide objects from a button (a dialog's close button) through the object's
+// own SetActive; bad forms of it are reported when the scene loads.
+class BindingTest : public test::UiTest {};
+
+TEST_F(BindingTest, AGameObjectBindingShowsAndHidesItsTarget) {
+  load(canvas("Canvas", box("Dialog", R"("sizeDelta": [10, 10])") + "," +
+                            box("Close", R"("sizeDelta": [10, 10])",
+                                R"({"type": "Image"}, {"type": "Button", "onClick": [
+                                   {"target": "@/Canvas/Dialog", "component": "GameObject",
+                                    "operation": "SetActive", "arg": false}]})") +
+                            "," +
+                            box("Bad", R"("sizeDelta": [10, 10])",
+                                R"({"type": "Button", "onClick": [
+                                   {"target": "@/Canvas/Dialog", "component": "GameObject",
+                                    "operation": "Destroy"},
+                                   {"target": "@/Canvas/Dialog", "component": "GameObject",
+                                    "operation": "SetActive", "arg": "maybe"}]})")));
+  EXPECT_TRUE(logged("GameObject has no operation \"Destroy\" (only SetActive)"));
+  EXPECT_TRUE(logged("GameObject.SetActive takes bool"));
+  SceneObject* dialog = engine().find("/Canvas/Dialog");
+  engine().find("/Canvas/Close")->getComponent<Button>()->click();
+  EXPECT_FALSE(dialog->activeSelf());
+}
+
 }  // namespace
 }  // namespace cl

@@ -41,10 +41,18 @@ TEST_F(SoundManagerTest, PrefabBindsEveryClipAndRegistersOnStart) {
   EXPECT_TRUE(musicSource.isPlaying());
   EXPECT_FALSE(m->Sfx_Audio_Source->isPlaying());  // no clip of its own
 
-  // The newest sound manager takes over.
+  // A run has one sound manager: a later scene's copy goes before its music can start.
   SoundManager* second = spawn();
+  ASSERT_TRUE(second);
+  SceneObject* copy = &second->object();
+  EXPECT_FALSE(copy->activeSelf());
   step();
-  EXPECT_EQ(SoundManager::Instance(), second);
+  EXPECT_EQ(SoundManager::Instance(), m);
+  int playing = 0;
+  for (AudioSource* source : engine().findObjectsOfType<AudioSource>(true))
+    playing += source->isPlaying() ? 1 : 0;
+  EXPECT_EQ(playing, 1);
+  EXPECT_EQ(engine().findObjectsOfType<SoundManager>(true).size(), 1u);
 }
 
 TEST_F(SoundManagerTest, CuesPlayOnceOnTheEffectsSourceOverTheMusic) {
