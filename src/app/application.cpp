@@ -23,8 +23,10 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 #include "platform/services/analytics_log.h"
+#include "platform/services/application_services.h"
 #include "platform/services/os_bridge.h"
 #include "platform/store/settings_service.h"
+#include "menu/menu_types.h"
 #include "play/play_types.h"
 #include "services/service_types.h"
 #include "state/play_mode.h"
@@ -82,6 +84,16 @@ void Application::installSubsystems() {
   installAnimation(e);
   installAudio(e, options_.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
   installStateSubsystems(e);
+  installApplicationServices(renderer);
+}
+
+void Application::installApplicationServices(Renderer& renderer) {
+  ApplicationServices::Hooks hooks;
+  hooks.screenSleep = [&renderer](bool neverSleep) { renderer.setScreenSaverEnabled(!neverSleep); };
+  hooks.clipboard = [&renderer](const std::string& text) { renderer.setClipboardText(text); };
+  // Only a player's run hands addresses to the desktop; tests, scripts and tools record them.
+  if (!options_.headless && !options_.manualClock()) hooks.openUrl = openWithDesktopHandler;
+  ApplicationServices::of(*engine_).setHooks(std::move(hooks));
 }
 
 void Application::registerTypes() {
@@ -97,6 +109,7 @@ void Application::registerTypes() {
   registerVehiclePropTypes(types);
   registerVehicleConditionTypes(types);
   registerPlayTypes(types);
+  registerMenuTypes(types);
   registerServiceTypes(types);
 }
 

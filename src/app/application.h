@@ -13,6 +13,7 @@ namespace cl {
 
 class Console;
 class Engine;
+class Renderer;
 
 // The program: builds the engine with its subsystems and types, enters the first scene and
 // runs the real loop, the console, or the screenshot mode.
@@ -32,6 +33,7 @@ class Application {
 
  private:
   void installSubsystems();
+  void installApplicationServices(Renderer& renderer);
   void registerTypes();
   void reportInertOptions();
   void enterFirstScene();

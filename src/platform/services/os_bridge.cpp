@@ -85,6 +85,20 @@ void OsBridge::setActivityAvailable(bool available) {
     activity_.reset();
 }
 
+bool OsBridge::startActivity(Intent intent, std::string& error) {
+  if (!activity_) {
+    error = "no current activity";
+    return false;
+  }
+  engine_.log().plain("OsBridge: " + activity_->name() + " starts " + intent.action + " (" + intent.type + ")");
+  intents_.push_back(std::move(intent));
+  return true;
+}
+
+std::vector<OsBridge::Intent> OsBridge::startedIntents() const {
+  return intents_;
+}
+
 UiThread& OsBridge::uiThread() {
   return UiThread::of(engine_);
 }

@@ -26,6 +26,19 @@ class OsBridge : public Subsystem {
   struct Config {
     std::filesystem::path externalStorage;  // empty: "external" in the working directory
     bool hasActivity = true;                // false: as before the activity exists
+    // A phone's runtime, whose intents reach other apps; the desktop stand-in records them.
+    bool android = false;
+  };
+
+  // An intent handed to the runtime: an action, a content type and text extras.
+  struct Intent {
+    static constexpr const char* ACTION_SEND = "android.intent.action.SEND";
+    static constexpr const char* EXTRA_SUBJECT = "android.intent.extra.SUBJECT";
+    static constexpr const char* EXTRA_TEXT = "android.intent.extra.TEXT";
+
+    std::string action;
+    std::string type;
+    std::vector<std::pair<std::string, std::string>> extras;
   };
 
   // The running activity; its UI thread runs what is posted to it.
@@ -64,6 +77,10 @@ class OsBridge : public Subsystem {
 
   std::shared_ptr<Activity> currentActivity() const;
   void setActivityAvailable(bool available);
+  bool android() const { return config_.android; }
+  // The current activity starts the intent; false with `error` when there is none.
+  bool startActivity(Intent intent, std::string& error);
+  std::vector<Intent> startedIntents() const;
 
   UiThread& uiThread();
   bool postToUiThread(std::function<void()> task);
@@ -90,6 +107,7 @@ class OsBridge : public Subsystem {
   mutable std::mutex toastMutex_;
   std::vector<Toast> toasts_;
   std::size_t toastsShown_ = 0;
+  std::vector<Intent> intents_;
 };
 
 }  // namespace cl
