@@ -40,6 +40,9 @@ void SoundManager::reflect(TypeBuilder<SoundManager>& t) {
 void SoundManager::onCreate() {
   SoundManager* live = Instance();
   if (!live || live == this) return;
+  // Each scene names its own music; the live manager plays it on its sources.
+  live->first_gameplay_sound = first_gameplay_sound;
+  live->second_gameplay_sound = second_gameplay_sound;
   // Deactivated first: the children's sources are created after this object's behaviours.
   object().setActive(false);
   engine().destroy(&object());
