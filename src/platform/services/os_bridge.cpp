@@ -95,10 +95,6 @@ bool OsBridge::startActivity(Intent intent, std::string& error) {
   return true;
 }
 
-std::vector<OsBridge::Intent> OsBridge::startedIntents() const {
-  return intents_;
-}
-
 UiThread& OsBridge::uiThread() {
   return UiThread::of(engine_);
 }

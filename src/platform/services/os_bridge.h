@@ -80,7 +80,7 @@ class OsBridge : public Subsystem {
   bool android() const { return config_.android; }
   // The current activity starts the intent; false with `error` when there is none.
   bool startActivity(Intent intent, std::string& error);
-  std::vector<Intent> startedIntents() const;
+  const std::vector<Intent>& startedIntents() const { return intents_; }
 
   UiThread& uiThread();
   bool postToUiThread(std::function<void()> task);
