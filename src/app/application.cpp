@@ -9,30 +9,23 @@
 
 #include "app/console.h"
 #include "app/core_commands.h"
+#include "app/installation.h"
 #include "app/platform_commands.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
-#include "platform/packages/minimap/minimap_types.h"
-#include "platform/packages/traffic/traffic_types.h"
-#include "platform/packages/tween/tween_types.h"
 #include "platform/packages/vehicle/vehicle_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_setup.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/ui.h"
 #include "platform/services/analytics_log.h"
 #include "platform/services/application_services.h"
 #include "platform/services/os_bridge.h"
 #include "platform/store/settings_service.h"
-#include "menu/menu_types.h"
-#include "play/play_types.h"
-#include "services/service_types.h"
+#include "platform/ui/ui.h"
 #include "state/play_mode.h"
 #include "state/state_types.h"
-#include "vehicle/vehicle_condition_types.h"
-#include "vehicle/vehicle_prop_types.h"
 
 namespace cl {
 
@@ -42,7 +35,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   if (options_.manualClock()) config.clock = std::make_shared<ManualClock>();
   engine_ = std::make_unique<Engine>(config);  // resets the class-wide values: a new run
   installSubsystems();
-  registerTypes();
+  registerAllTypes(engine_->types());
   console_ = std::make_unique<Console>(*engine_, options_.fixedDt);
   addCoreCommands(*console_);
   addPlatformCommands(*console_);
@@ -94,23 +87,6 @@ void Application::installApplicationServices(Renderer& renderer) {
   // Only a player's run hands addresses to the desktop; tests, scripts and tools record them.
   if (!options_.headless && !options_.manualClock()) hooks.openUrl = openWithDesktopHandler;
   ApplicationServices::of(*engine_).setHooks(std::move(hooks));
-}
-
-void Application::registerTypes() {
-  TypeRegistry& types = engine_->types();
-  registerUiTypes(types);
-  registerRenderTypes(types);
-  registerAnimTypes(types);
-  registerAudioTypes(types);
-  registerTrafficTypes(types);
-  registerTweenTypes(types);
-  registerMinimapTypes(types);
-  registerStateTypes(types);
-  registerVehiclePropTypes(types);
-  registerVehicleConditionTypes(types);
-  registerPlayTypes(types);
-  registerMenuTypes(types);
-  registerServiceTypes(types);
 }
 
 void Application::reportInertOptions() {

@@ -34,7 +34,6 @@ class Application {
  private:
   void installSubsystems();
   void installApplicationServices(Renderer& renderer);
-  void registerTypes();
   void reportInertOptions();
   void enterFirstScene();
   int runRealLoop(const std::atomic<bool>* interrupted);

@@ -16,17 +16,17 @@
 namespace cl {
 
 void registerMenuTypes(TypeRegistry& registry) {
-  registry.addOnce<VehicleSelectionController>("VehicleSelectionController");
-  registry.addOnce<LevelSelection>("LevelSelection");
-  registry.addOnce<DailyReward>("DailyReward");
-  registry.addOnce<MainMenuController>("MainMenuController");
-  registry.addOnce<StoreCamera>("StoreCamera");
-  registry.addOnce<RotateCamers>("RotateCamers");
-  registry.addOnce<CameraMove>("CameraMove");
-  registry.addOnce<DragCamera>("DragCamera");
-  registry.addOnce<ScrollViewTargetElement>("ScrollViewTargetElement");
-  registry.addOnce<AnimationScript>("AnimationScript");
-  registry.addOnce<SocialMedia_Sharing>("SocialMedia_Sharing");
+  registry.add<VehicleSelectionController>("VehicleSelectionController");
+  registry.add<LevelSelection>("LevelSelection");
+  registry.add<DailyReward>("DailyReward");
+  registry.add<MainMenuController>("MainMenuController");
+  registry.add<StoreCamera>("StoreCamera");
+  registry.add<RotateCamers>("RotateCamers");
+  registry.add<CameraMove>("CameraMove");
+  registry.add<DragCamera>("DragCamera");
+  registry.add<ScrollViewTargetElement>("ScrollViewTargetElement");
+  registry.add<AnimationScript>("AnimationScript");
+  registry.add<SocialMedia_Sharing>("SocialMedia_Sharing");
 }
 
 }  // namespace cl
