@@ -1,5 +1,7 @@
 #include "menu/animation_script.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
 
 void AnimationScript::reflect(TypeBuilder<AnimationScript>& t) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/transform.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
@@ -52,7 +53,8 @@ Routine CameraMove::startRoutine_() {
     body->freezeRotationX = body->freezeRotationY = body->freezeRotationZ = true;
   co_await waitSeconds(0.3f);
   if (!isGarage)
-    if (SceneObject* player = engine().findWithTag("Player")) target = TransformRef(&player->transform());
+    if (SceneObject* player = engine().findWithTag("Player"))
+      target = TransformRef(&player->transform());
   x = newXValue;
 }
 
@@ -61,14 +63,16 @@ void CameraMove::onUpdate() {
   if (!canDrag || !pivot || !object().getComponent<Camera>()) return;
   Input* input = engine().subsystem<Input>();
   if (input) {
-    distance = std::clamp(distance + input->axis("Mouse ScrollWheel") * distance, minDistance, maxDistance);
+    distance = std::clamp(distance + input->axis("Mouse ScrollWheel") * distance, minDistance,
+                          maxDistance);
     const int count = input->touchCount();
     if (count == 1 && input->touch(0).phase == TouchPhase::Moved) {
       touch = input->touch(0);
       x += touch.deltaPosition.x * xSpeed * 0.02f;
       y -= touch.deltaPosition.y * ySpeed * 0.02f;
     }
-    if (count >= 2 && (input->touch(0).phase == TouchPhase::Moved || input->touch(1).phase == TouchPhase::Moved)) {
+    if (count >= 2 && (input->touch(0).phase == TouchPhase::Moved ||
+                       input->touch(1).phase == TouchPhase::Moved)) {
       const Touch& a = input->touch(0);
       const Touch& b = input->touch(1);
       curDist = glm::distance(a.position, b.position);
@@ -83,7 +87,8 @@ void CameraMove::onUpdate() {
   }
   y = ClampAngle(y, static_cast<float>(yMinLimit), static_cast<float>(yMaxLimit));
   const Quat rotation = quatFromEuler(Vec3(y, x, 0.0f));
-  const Vec3 wanted = rotation * Vec3(0.0f, 0.0f, -distance) + pivot->position() + Vec3(0.0f, yOffset, 0.0f);
+  const Vec3 wanted =
+      rotation * Vec3(0.0f, 0.0f, -distance) + pivot->position() + Vec3(0.0f, yOffset, 0.0f);
   const float follow = std::clamp(static_cast<float>(cameraSpeed), 0.0f, 1.0f);
   Transform& self = transform();
   self.setPosition(glm::mix(self.position(), wanted, follow));

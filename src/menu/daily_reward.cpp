@@ -1,5 +1,7 @@
 #include "menu/daily_reward.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
 
 void DailyRewardInfo::reflect(TypeBuilder<DailyRewardInfo>& t) {

@@ -5,7 +5,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/class_values.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 

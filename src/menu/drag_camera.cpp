@@ -1,6 +1,7 @@
 #include "menu/drag_camera.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 
@@ -15,7 +16,8 @@ void DragCamera::onStart() {
 Routine DragCamera::findOrbitCamera() {
   co_await waitEndOfFrame();
   if (!cm)
-    if (SceneObject* orbit = engine().findByName(kOrbitCameraName)) cm = Ref<CameraMove>(orbit->getComponent<CameraMove>());
+    if (SceneObject* orbit = engine().findByName(kOrbitCameraName))
+      cm = Ref<CameraMove>(orbit->getComponent<CameraMove>());
   if (!cm) setEnabled(false);
 }
 

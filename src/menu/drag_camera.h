@@ -2,8 +2,8 @@
 
 #include "menu/camera_move.h"
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

@@ -1,5 +1,7 @@
 #include "menu/level_selection.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
 
 void LevelSelection::reflect(TypeBuilder<LevelSelection>& t) {

@@ -4,7 +4,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/class_values.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
 #include "state/play_mode.h"
@@ -24,7 +24,7 @@ class LevelSelection : public Behaviour {
   Ref<SceneObject> LevelSelectionPannel;
   Ref<SceneObject> ModeSelection;  // children 1, 2, 3: the Summer, free-mode and Winter cards
   Ref<SceneObject> SummerLevelsPannel;
-  TransformRef SummerLevelsContant;  // child i: the button of Summer level i+1
+  TransformRef SummerLevelsContant;     // child i: the button of Summer level i+1
   Ref<SceneObject> WinterLevelsPannel;  // child i: the button of Winter level i+1
   Ref<SceneObject> Loading;
   int lastnoSummer = 0;

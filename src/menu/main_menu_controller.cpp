@@ -3,6 +3,7 @@
 #include "menu/level_selection.h"
 #include "menu/vehicle_selection_controller.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_helpers.h"
 #include "platform/services/ads_gate.h"
 #include "platform/services/application_services.h"
@@ -137,7 +138,8 @@ void MainMenuController::GenericFunctionMainMenu(std::string action) {
   SettingsStore& s = settings(e);
   if (action == "VehicleSelection") {
     // The garage opens at once; the campaign interstitial, if any, comes over it.
-    if (AdsGate* ads = AdsGate::of(e); ads && ads->controllerExists()) ads->ShowInterstitialCampaignWithLoading();
+    if (AdsGate* ads = AdsGate::of(e); ads && ads->controllerExists())
+      ads->ShowInterstitialCampaignWithLoading();
     sendAnalyticsEvent(e, "SelectVehiclePanels");
     show(StorePanel, true);
     show(MenuPanel, false);

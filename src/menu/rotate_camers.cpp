@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/transform.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -36,7 +37,8 @@ void RotateCamers::onUpdate() {
     x += (cameraRotateSpeed * 0.02f - x) * t1;
     zoomTowards(kZoomedOut);
   }
-  if (Transform* pivot = VehicleModels.get()) transform().rotateAround(pivot->position(), Vec3(0, 1, 0), x);
+  if (Transform* pivot = VehicleModels.get())
+    transform().rotateAround(pivot->position(), Vec3(0, 1, 0), x);
 }
 
 }  // namespace cl

@@ -1,6 +1,7 @@
 #include "menu/scroll_view_target_element.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/ui/ui_system.h"
 
 namespace cl {

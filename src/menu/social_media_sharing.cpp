@@ -1,6 +1,7 @@
 #include "menu/social_media_sharing.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/services/application_services.h"
 #include "platform/services/os_bridge.h"
 #include "state/store_page.h"
@@ -23,7 +24,8 @@ void SocialMedia_Sharing::ShareOnAllAppsInstalled() {
     OsBridge::Intent intent;
     intent.action = OsBridge::Intent::ACTION_SEND;
     intent.type = "text/plain";
-    intent.extras = {{OsBridge::Intent::EXTRA_SUBJECT, name}, {OsBridge::Intent::EXTRA_TEXT, link()}};
+    intent.extras = {{OsBridge::Intent::EXTRA_SUBJECT, name},
+                     {OsBridge::Intent::EXTRA_TEXT, link()}};
     std::string error;
     if (!bridge.startActivity(std::move(intent), error))
       log().error("SocialMedia_Sharing: the share could not start: " + error);

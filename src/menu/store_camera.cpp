@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_helpers.h"
 #include "platform/engine/transform.h"
 
@@ -37,7 +38,8 @@ void StoreCamera::onUpdate() {
     self.setPosition(moveTowards(self.position(), anchor->position(), distance * dt * 4.0f));
     const Vec3 from = self.eulerAngles(), to = anchor->eulerAngles();
     const float step = angle * dt * 40.0f;
-    self.setEulerAngles(Vec3(moveTowardsAngle(from.x, to.x, step), moveTowardsAngle(from.y, to.y, step),
+    self.setEulerAngles(Vec3(moveTowardsAngle(from.x, to.x, step),
+                             moveTowardsAngle(from.y, to.y, step),
                              moveTowardsAngle(from.z, to.z, step)));
   } else {
     self.setRotation(anchor->rotation());

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 
@@ -16,7 +16,7 @@ class StoreCamera : public Behaviour {
 
   std::vector<TransformRef> targets;
   int i = 0;
-  TransformRef target;  // set by code: targets[i]
+  TransformRef target;    // set by code: targets[i]
   float distance = 0.0f;  // set by code: from the camera to target
 
   static void reflect(TypeBuilder<StoreCamera>& t);

@@ -1,5 +1,6 @@
 #include "menu/vehicle.h"
 
+#include "platform/engine/reflection.h"
 #include "state/saved_keys.h"
 
 namespace cl {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

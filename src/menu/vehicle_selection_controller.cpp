@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_helpers.h"
 #include "platform/services/ads_gate.h"
 #include "platform/services/analytics_service.h"
@@ -72,7 +73,8 @@ void VehicleSelectionController::onStart() {
 
 void VehicleSelectionController::onUpdate() {
   if (!Check) return;
-  if (Text* coins = TotalCoinsText.get()) coins->setText(std::to_string(GameManager::Instance(engine())->Coins()));
+  if (Text* coins = TotalCoinsText.get())
+    coins->setText(std::to_string(GameManager::Instance(engine())->Coins()));
   Check = false;
 }
 
@@ -86,7 +88,8 @@ void VehicleSelectionController::clickSound() {
 }
 
 void VehicleSelectionController::UpdateUI() {
-  if (Text* coins = TotalCoinsText.get()) coins->setText(std::to_string(GameManager::Instance(engine())->Coins()));
+  if (Text* coins = TotalCoinsText.get())
+    coins->setText(std::to_string(GameManager::Instance(engine())->Coins()));
   show(VehiclesLockImage, false);
   if (Text* price = VehiclePriceText.get()) price->object().setActive(false);
   show(BuyButton, false);
@@ -94,8 +97,8 @@ void VehicleSelectionController::UpdateUI() {
   show(PlayButton, true);
   Vehicle* v = vehicle(VehicleID);
   if (!v) {
-    log().error("VehicleSelectionController: VehicleID " + std::to_string(VehicleID) + " is not a vehicle of the garage (" +
-                std::to_string(Vehicles_List.size()) + ")");
+    log().error("VehicleSelectionController: VehicleID " + std::to_string(VehicleID) +
+                " is not a vehicle of the garage (" + std::to_string(Vehicles_List.size()) + ")");
     show(PlayButton, false);  // nothing to drive
     return;
   }
@@ -201,7 +204,8 @@ Routine VehicleSelectionController::ShowInterstitilaWithPanel() {
     ads->showLoadingScreen();
     co_await waitRealSeconds(2.0f);
     // The ads side may have gone while the curtain was up; then the garage goes on without it.
-    if (AdsGate* still = AdsGate::of(engine()); still && still->controllerExists()) still->ShowInterstitial();
+    if (AdsGate* still = AdsGate::of(engine()); still && still->controllerExists())
+      still->ShowInterstitial();
   }
   show(LevelSelectionPannel, true);
   show(VehicleSelectionPannel, false);
@@ -218,7 +222,8 @@ void VehicleSelectionController::ButtonSound() {
 }
 
 void VehicleSelectionController::LoadSound() {
-  if (AudioSource* source = _AudioSourceGP.get()) source->volume = GameManager::Instance(engine())->Volume();
+  if (AudioSource* source = _AudioSourceGP.get())
+    source->volume = GameManager::Instance(engine())->Volume();
 }
 
 }  // namespace cl

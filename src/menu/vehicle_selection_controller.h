@@ -7,8 +7,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/class_values.h"
-#include "platform/engine/reflection.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/type_registry.h"
 #include "platform/ui/text.h"
 
 namespace cl {
@@ -27,9 +27,9 @@ class VehicleSelectionController : public Behaviour {
   Ref<Text> VehiclePriceText;
   Ref<SceneObject> BuyButton;
   Ref<SceneObject> PlayButton;
-  Ref<SceneObject> NotEnough;  // not used by the code
-  Ref<SceneObject> PriceText;  // not used by the code
-  Ref<SceneObject> MoneyIcon;  // not used by the code
+  Ref<SceneObject> NotEnough;   // not used by the code
+  Ref<SceneObject> PriceText;   // not used by the code
+  Ref<SceneObject> MoneyIcon;   // not used by the code
   Ref<SceneObject> LoadingImg;  // not used by the code
   Ref<SceneObject> BuyDlg;
   Ref<SceneObject> CoinPanel;

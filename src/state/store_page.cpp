@@ -4,7 +4,8 @@
 #define COACHLINE_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=com.coachline.bus"
 #endif
 #ifndef COACHLINE_DEVELOPER_PAGE_URL
-#define COACHLINE_DEVELOPER_PAGE_URL "https://play.google.com/store/apps/developer?id=Coachline+Games"
+#define COACHLINE_DEVELOPER_PAGE_URL \
+  "https://play.google.com/store/apps/developer?id=Coachline+Games"
 #endif
 
 namespace cl {

@@ -46,7 +46,9 @@ TEST_F(GarageTest, ABusIsBoughtOnlyWhenTheBalanceIsAboveItsPrice) {
     EXPECT_EQ(shown("/Canvas/StorePanel/Bottom/Play"), c.bought);
     EXPECT_EQ(locked(), !c.bought);
     // The mirror keys hold every vehicle's price after each confirmation.
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(store().getInt("Vehicle" + std::to_string(i), -1), garage().Vehicles_List[i]._VehiclePrice);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(store().getInt("Vehicle" + std::to_string(i), -1),
+                garage().Vehicles_List[i]._VehiclePrice);
   }
 }
 

@@ -82,7 +82,13 @@ TEST_F(MainMenuTest, EachDispatcherActionShowsHidesWritesAndSendsWhatItNames) {
       {"ConformLevels", {kNotEnough}, {kLevels}, {kNotEnough}, {}, {}, 50},
       {"WatchVideo", {}, {kMenu}, {}, {"WatchVideoReward"}, {}, 250},
       {"DailyReward", {}, {kCongrats}, {}, {}, {}, 250},
-      {"no such action", {kSelection, kQuit, kStore, kShop}, {}, {kSelection, kQuit, kStore, kShop, kMenu}, {}, {}, 50},
+      {"no such action",
+       {kSelection, kQuit, kStore, kShop},
+       {},
+       {kSelection, kQuit, kStore, kShop, kMenu},
+       {},
+       {},
+       50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
@@ -95,7 +101,8 @@ TEST_F(MainMenuTest, EachDispatcherActionShowsHidesWritesAndSendsWhatItNames) {
     for (const char* path : c.on) EXPECT_TRUE(at(path).activeSelf()) << path;
     for (const char* path : c.off) EXPECT_FALSE(at(path).activeSelf()) << path;
     const auto after = events();
-    std::vector<std::string> sent(after.begin() + static_cast<long>(sentBefore.size()), after.end());
+    std::vector<std::string> sent(after.begin() + static_cast<long>(sentBefore.size()),
+                                  after.end());
     EXPECT_EQ(sent, c.sent);
     for (const auto& [key, value] : c.ints) EXPECT_EQ(store().getInt(key, -1), value) << key;
     EXPECT_EQ(store().getInt("Game_Coins"), c.coins);
@@ -141,9 +148,11 @@ TEST_F(MainMenuTest, StoreLinksOpenOnlyHttpsAddressesAndCoinAddScoreRefreshesBot
   menu().OPENURL("http://example.com/plain");
   menu().OPENURL("https://example.com/page");
   const auto& opened = ApplicationServices::of(engine()).openedUrls();
-  EXPECT_EQ(opened, (std::vector<std::string>{std::string(developerPageUrl()), std::string(storePageUrl()),
-                                              "https://example.com/page"}));
-  EXPECT_TRUE(engine().log().contains("\"http://example.com/plain\" is not an https address; not opened"));
+  EXPECT_EQ(opened,
+            (std::vector<std::string>{std::string(developerPageUrl()), std::string(storePageUrl()),
+                                      "https://example.com/page"}));
+  EXPECT_TRUE(
+      engine().log().contains("\"http://example.com/plain\" is not an https address; not opened"));
   menu().CoinAddScore(500);
   EXPECT_EQ(textAt(kCoins), "500");
   EXPECT_EQ(textAt(kGarageCoins), "500");
@@ -182,7 +191,8 @@ TEST_F(MainMenuTest, ASecondControllerRemovesItsOwnObjectAndOofOpensTheGarage) {
   extra->addComponent<MainMenuController>();
   step();
   EXPECT_EQ(engine().find("/Extra"), nullptr);
-  EXPECT_EQ(MainMenuController::Instance->get(), engine().find("/MainMenuController")->getComponent<MainMenuController>());
+  EXPECT_EQ(MainMenuController::Instance->get(),
+            engine().find("/MainMenuController")->getComponent<MainMenuController>());
   at("/Canvas/Loading").setActive(true);
   menu().oof();
   EXPECT_FALSE(shown(kMenu));

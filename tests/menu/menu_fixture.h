@@ -64,14 +64,17 @@ class MenuTest : public ::testing::Test {
     return *c;
   }
   // Console commands, as a player's script would send them.
-  nlohmann::json cmd(const std::string& line) { return nlohmann::json::parse(app_->console().execute(line)); }
+  nlohmann::json cmd(const std::string& line) {
+    return nlohmann::json::parse(app_->console().execute(line));
+  }
   std::vector<std::string> events(AnalyticsSink sink = AnalyticsSink::Engine) {
     return AnalyticsLog::of(engine()).names(sink);
   }
   // Click sounds played so far.
   int clicks() {
     int n = 0;
-    for (const auto& s : engine().subsystem<AudioSystem>()->played()) n += s.clip == "click" ? 1 : 0;
+    for (const auto& s : engine().subsystem<AudioSystem>()->played())
+      n += s.clip == "click" ? 1 : 0;
     return n;
   }
 

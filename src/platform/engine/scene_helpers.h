@@ -21,7 +21,8 @@ inline void show(Transform* transform, bool active) {
 
 // Child `index` of a transform reference; none when either is missing.
 inline Transform* childOf(Transform* parent, int index) {
-  if (!parent || index < 0 || static_cast<std::size_t>(index) >= parent->childCount()) return nullptr;
+  if (!parent || index < 0 || static_cast<std::size_t>(index) >= parent->childCount())
+    return nullptr;
   return parent->child(static_cast<std::size_t>(index));
 }
 inline Transform* childOf(const TransformRef& parent, int index) {

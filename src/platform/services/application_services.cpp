@@ -40,7 +40,8 @@ bool ApplicationServices::openUrl(std::string_view url, std::string_view who) {
   opened_.emplace_back(url);
   engine_.log().plain("Open address: " + opened_.back());
   if (hooks_.openUrl && !hooks_.openUrl(opened_.back())) {
-    engine_.log().error(std::string(who) + ": the system could not open \"" + opened_.back() + "\"");
+    engine_.log().error(std::string(who) + ": the system could not open \"" + opened_.back() +
+                        "\"");
     return false;
   }
   return true;
@@ -61,7 +62,8 @@ bool openWithDesktopHandler(const std::string& url) {
   std::string program = "xdg-open";
   std::vector<char*> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    return false;
   // The opener may wait for the browser; reap it off the frame thread so that no zombie stays.
   std::thread([pid] {
     int status = 0;

@@ -43,7 +43,8 @@ TEST_F(ApplicationServicesTest, OpensOnlyHttpsAddressesThroughTheHook) {
   }
   EXPECT_EQ(handed, accepted);
   EXPECT_EQ(s.openedUrls(), accepted);
-  EXPECT_TRUE(logged("Test: the address \"http://play.google.com/store\" is not an https address; not opened"));
+  EXPECT_TRUE(logged(
+      "Test: the address \"http://play.google.com/store\" is not an https address; not opened"));
 }
 
 TEST_F(ApplicationServicesTest, AFailingHandlerIsReportedAndScreenAndClipboardReachTheHooks) {

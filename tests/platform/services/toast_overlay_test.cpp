@@ -28,9 +28,8 @@ class ToastOverlayTest : public test::EngineTest {
   // What the renderer would draw now.
   bool drawn(const std::string& text) {
     bool found = false;
-    engine().subsystem<UiSystem>()->forEachDrawable([&](const UiDrawItem& item) {
-      found = found || (item.text && item.text->text == text);
-    });
+    engine().subsystem<UiSystem>()->forEachDrawable(
+        [&](const UiDrawItem& item) { found = found || (item.text && item.text->text == text); });
     return found;
   }
   OsBridge* bridge = nullptr;

@@ -40,7 +40,8 @@ class MenuScenario : public ::testing::Test {
   }
   bool shown(const std::string& path) { return must("find " + path)["activeInHierarchy"] == true; }
 
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() / ("cl_menu_scenario_" + std::to_string(::getpid()));
+  std::filesystem::path dir_ =
+      std::filesystem::temp_directory_path() / ("cl_menu_scenario_" + std::to_string(::getpid()));
   std::unique_ptr<Application> app_;
 };
 
