@@ -1,5 +1,6 @@
 #include "app/installation.h"
 
+#include "menu/menu_types.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/engine/reflection.h"
@@ -10,7 +11,6 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_setup.h"
 #include "platform/ui/ui.h"
-#include "menu/menu_types.h"
 #include "play/play_types.h"
 #include "services/service_types.h"
 #include "state/state_types.h"

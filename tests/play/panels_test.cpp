@@ -4,12 +4,12 @@
 
 #include "platform/services/ads_gate.h"
 #include "platform/services/application_services.h"
-#include "support/fake_ads.h"
 #include "platform/ui/button.h"
 #include "play/single_use_control.h"
 #include "play_fixture.h"
 #include "state/play_mode.h"
 #include "state/store_page.h"
+#include "support/fake_ads.h"
 
 namespace cl {
 namespace {

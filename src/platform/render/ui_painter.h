@@ -37,8 +37,8 @@ class UiPainter {
  private:
   void drawItem(const UiDrawItem& item, GpuCache& cache);
   // Nine pieces: the corners at the border's size, the edges and the middle stretched.
-  void drawSliced(const UiDrawItem& item, const Sprite& sprite, float borderScale, const UiRect& local, Vec4 uv,
-                  Vec4 colour);
+  void drawSliced(const UiDrawItem& item, const Sprite& sprite, float borderScale,
+                  const UiRect& local, Vec4 uv, Vec4 colour);
   void drawText(const std::string& text, const UiRect& rect, float pixelSize, int alignment, bool wrap,
                 float lineSpacing, Vec4 colour, Font& font, GpuCache& cache);
 

@@ -90,7 +90,8 @@ bool OsBridge::startActivity(Intent intent, std::string& error) {
     error = "no current activity";
     return false;
   }
-  engine_.log().plain("OsBridge: " + activity_->name() + " starts " + intent.action + " (" + intent.type + ")");
+  engine_.log().plain("OsBridge: " + activity_->name() + " starts " + intent.action + " (" +
+                      intent.type + ")");
   intents_.push_back(std::move(intent));
   return true;
 }

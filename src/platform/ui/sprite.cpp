@@ -111,7 +111,8 @@ bool readInts(const Json& j, std::size_t n, int* out) {
 bool readBorder(const Json& j, const std::string& file, Sprite& sprite, std::string& error) {
   if (!j.contains("border")) return true;
   int b[4];
-  if (!readInts(j["border"], 4, b) || b[0] + b[2] > sprite.rectWidth || b[1] + b[3] > sprite.rectHeight) {
+  if (!readInts(j["border"], 4, b) || b[0] + b[2] > sprite.rectWidth ||
+      b[1] + b[3] > sprite.rectHeight) {
     error = file + ": \"border\" must be [left, bottom, right, top] within the sprite";
     return false;
   }
@@ -144,9 +145,12 @@ std::shared_ptr<Sprite> spriteFromJson(Assets& assets, TextureCache& cache, cons
     }
     float radius = j.contains("radius") && j["radius"].is_number() ? j["radius"].get<float>() : 0.0f;
     std::shared_ptr<Sprite> made;
-    if (g == "solid") made = Sprite::solid(size[0], size[1], color);
-    else if (g == "rounded") made = Sprite::rounded(size[0], size[1], radius, color);
-    else if (g == "circle") made = Sprite::rounded(size[0], size[1], 0.5f * std::min(size[0], size[1]), color);
+    if (g == "solid")
+      made = Sprite::solid(size[0], size[1], color);
+    else if (g == "rounded")
+      made = Sprite::rounded(size[0], size[1], radius, color);
+    else if (g == "circle")
+      made = Sprite::rounded(size[0], size[1], 0.5f * std::min(size[0], size[1]), color);
     if (!made) {
       error = file + ": unknown \"generate\" " + g.dump() + " (solid, rounded, circle)";
       return nullptr;
