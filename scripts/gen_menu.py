@@ -285,7 +285,7 @@ def garage_set():
          "backgroundColor": [0.05, 0.07, 0.12, 1]},
         {"type": "StoreCamera", "targets": ["@/Garage/CameraRig/%s" % a[0] for a in anchors]}]))
     kids.append(obj("CameraRig", comps=[{"type": "RotateCamers", "VehicleModels": "@/Garage/VehicleModels",
-                                         "cameraRotateSpeed": 5}], children=rig))
+                                         "cameraRotateSpeed": 2.5}], children=rig))
     # Free look in the garage: an orbit camera that a drag turns and the wheel or a pinch moves.
     kids.append(obj("Camera-4-Orbit", [0, 8, 16], active=False, comps=[
         {"type": "Camera", "fieldOfView": 55, "farClipPlane": 120, "clearFlags": "SolidColor",
@@ -649,7 +649,8 @@ def loading_overlay():
 def canvas():
     return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
                children=[
-                   obj("Vignette", comps=[rt(*FULL), image("vignette", raycast=False)]),
+                   obj("ShadeTop", comps=[rt((0, 0.72), (1, 1)), image("shade_top", raycast=False)]),
+                   obj("ShadeBottom", comps=[rt((0, 0), (1, 0.3)), image("shade_bottom", raycast=False)]),
                    menu_panel(), store_panel(), level_selection_panel(), shop_panel(), daily_rewards_panel(),
                    settings_panel(), quit_panel(), reward_congrats(), privacy_panel(), loading_overlay()])
 

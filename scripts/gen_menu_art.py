@@ -276,17 +276,17 @@ def shadow_disc(size=128):
     img.save(os.path.join(OUT, "soft_shadow.png"), optimize=True)
 
 
-def vignette(w=256, h=144):
-    """Darkens the picture's edges so that the panels read over the 3D garage."""
-    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+def shade(h=128):
+    """Darkens toward an edge of the screen so that the bars and buttons read over the garage;
+    a band at the top and one at the bottom cost less to blend than a full-screen vignette."""
+    img = Image.new("RGBA", (4, h), (0, 0, 0, 0))
     px = img.load()
     for y in range(h):
-        for x in range(w):
-            dx, dy = (x / (w - 1) - 0.5) * 2, (y / (h - 1) - 0.5) * 2
-            r = min(1.0, math.sqrt(dx * dx * 0.8 + dy * dy * 0.9))
-            a = max(0.0, (r - 0.45) / 0.55) ** 1.6
-            px[x, y] = (6, 10, 24, int(a * 200))
-    img.save(os.path.join(OUT, "vignette.png"), optimize=True)
+        a = (1 - y / (h - 1)) ** 1.8
+        for x in range(4):
+            px[x, y] = (6, 10, 24, int(a * 190))
+    img.save(os.path.join(OUT, "shade_top.png"), optimize=True)
+    img.transpose(Image.FLIP_TOP_BOTTOM).save(os.path.join(OUT, "shade_bottom.png"), optimize=True)
 
 
 def stripe_floor(size=256):
@@ -341,7 +341,7 @@ def main():
         choice("choice_wheel_" + suffix, wheel, "WHEEL", on)
     coin()
     shadow_disc()
-    vignette()
+    shade()
     stripe_floor()
 
 
