@@ -119,6 +119,10 @@ def garage_call(operation):
     return binding("@/Garage/VehicleSelection", "VehicleSelectionController", operation)
 
 
+def turntable(on):
+    return binding("@/Garage/CameraRig", "RotateCamers", "SetEnabled", on)
+
+
 def button(name, value, icon, anchors, pos, size, color, clicks, font=30, active=None, pivot=None,
            extra=None, children=None):
     """A rounded, shaded button tinted `color`, with an icon at its left and a label."""
@@ -284,8 +288,9 @@ def garage_set():
         {"type": "Camera", "fieldOfView": 60, "farClipPlane": 120, "clearFlags": "SolidColor",
          "backgroundColor": [0.05, 0.07, 0.12, 1]},
         {"type": "StoreCamera", "targets": ["@/Garage/CameraRig/%s" % a[0] for a in anchors]}]))
+    # It turns only while the garage panel is open, so that the main menu rests when idle.
     kids.append(obj("CameraRig", comps=[{"type": "RotateCamers", "VehicleModels": "@/Garage/VehicleModels",
-                                         "cameraRotateSpeed": 2.5}], children=rig))
+                                         "cameraRotateSpeed": 2.5, "enabled": False}], children=rig))
     # Free look in the garage: an orbit camera that a drag turns and the wheel or a pinch moves.
     kids.append(obj("Camera-4-Orbit", [0, 8, 16], active=False, comps=[
         {"type": "Camera", "fieldOfView": 55, "farClipPlane": 120, "clearFlags": "SolidColor",
@@ -342,16 +347,15 @@ def menu_panel():
     col = ((0, 0.5), (0, 0.5))
     main = [
         button("Play", "PLAY", "play", col, (230, 60), (380, 108), GREEN, [menu_action("LevelSelection")], font=44),
-        button("Garage", "GARAGE", "garage", col, (230, -62), (380, 84), ORANGE, [menu_action("VehicleSelection")],
-               font=32),
+        button("Garage", "GARAGE", "garage", col, (230, -62), (380, 84), ORANGE,
+               [menu_action("VehicleSelection"), turntable(True)], font=32),
         button("Shop", "SHOP", "cart", col, (230, -160), (380, 84), BLUE, [menu_action("Shop")], font=32),
     ]
     gift = picture("Gift", "icon_gift", LEFT, (44, 2), (50, 50), color=GOLD)
     main.append(obj("DailyReward", comps=[
         rt(col[0], col[1], (230, -254), (380, 70)), image("Button", PURPLE, sliced=True),
-        {"type": "Button", "onClick": [menu_action("DailyReward")], "pressedColor": [0.75, 0.75, 0.75, 1]},
-        {"type": "AnimationScript", "DailyrewardImg": "@/Canvas/MenuPanel/DailyReward/Gift:Image"}], children=[
-        gift, label("Label", "FREE  +200", 28, pos=(30, 2), sz=(-80, 0))]))
+        {"type": "Button", "onClick": [menu_action("DailyReward")], "pressedColor": [0.75, 0.75, 0.75, 1]}],
+        children=[gift, label("Label", "FREE  +200", 28, pos=(30, 2), sz=(-80, 0))]))
     corner = [("DailyRewards", "gift", "DAILY", ORANGE), ("Rateus", "star", "RATE", GOLD),
               ("MoreGame", "more", "MORE", BLUE), ("Share", "share", "SHARE", GREEN), ("Exit", "power", "EXIT", RED)]
     row = []
@@ -413,7 +417,7 @@ def not_enough_dialog():
 
 
 def store_panel():
-    back = round_button("Back", "back", TOP_LEFT, (72, -58), GREY, [garage_call("OnBack")], size=72)
+    back = round_button("Back", "back", TOP_LEFT, (72, -58), GREY, [garage_call("OnBack"), turntable(False)], size=72)
     title = label("Title", "GARAGE", 54, TOP, (0, -58), (500, 80), color=GOLD, outline=True)
     top = obj("TopBar", comps=[rt(*FULL)], children=[back, title, coin_counter("Coins", "CoinsText", TOP_RIGHT,
                                                                                 (-36, -30))])
@@ -434,7 +438,8 @@ def store_panel():
     bottom = obj("Bottom", comps=[rt(BOTTOM[0], BOTTOM[1], (180, 0), (0, 0))], children=[
         button("Buy", "BUY", "cart", BOTTOM, (120, 70), (230, 90), ORANGE, [garage_call("OnBuy")], font=38,
                active=False, children=[price]),
-        button("Play", "DRIVE", "play", BOTTOM, (0, 70), (320, 100), GREEN, [garage_call("OnPlay")], font=42)])
+        button("Play", "DRIVE", "play", BOTTOM, (0, 70), (320, 100), GREEN, [garage_call("OnPlay"), turntable(False)],
+               font=42)])
     views = round_button("View", "camera", BOTTOM_RIGHT, (-70, 74), BLUE,
                          [binding("@/Garage/CameraRig/Main Camera", "StoreCamera", "Next")], size=80, caption="VIEW")
     free = round_button("FreeLook", "bus", BOTTOM_RIGHT, (-174, 74), PURPLE,
@@ -600,8 +605,11 @@ def daily_rewards_panel():
             picture("Image", "icon_coin", CENTER, (0, 30), (90, 90)),
             label("Details", "", 24, ((0, 0), (1, 0)), (0, 80), (0, 30), color=SOFT),
             label("Amount", "", 30, ((0, 0), (1, 0)), (0, 40), (0, 36), color=GOLD)])]))
+    # The daily-reward picture wobbles while the panel is open.
+    wobble = picture("Gift", "icon_gift", BOTTOM, (-330, 160), (96, 96), color=GOLD, extra=[
+        {"type": "AnimationScript", "DailyrewardImg": "@/Canvas/DailyRewardsPanel/Box/Gift:Image"}])
     box_ = panel_box("Box", (960, 600), title="DAILY REWARDS", close=[menu_action("DailyRewardsOff")],
-                     children=days + [claim])
+                     children=days + [wobble, claim])
     root = "@/Canvas/DailyRewardsPanel"
     return obj("DailyRewardsPanel", active=False, comps=[
         rt(*FULL), image("White", (0.01, 0.02, 0.06, 0.62)),

@@ -44,9 +44,12 @@ TEST_F(CamerasTest, StoreCameraCyclesFourAnchorsAndLandsExactlyWhenClose) {
   EXPECT_LT(angleBetween(self.rotation(), anchor.rotation()), 1e-3f);
 }
 
-TEST_F(CamerasTest, TheRigCirclesSlowlyAndAFingerDragSpinsAndZoomsIn) {
+TEST_F(CamerasTest, InTheGarageTheRigCirclesSlowlyAndAFingerDragSpinsAndZoomsIn) {
   RotateCamers& rig = component<RotateCamers>("/Garage/CameraRig");
   Camera& cam = component<Camera>(kMain);
+  EXPECT_FALSE(rig.enabled());  // the main menu stands still
+  ASSERT_EQ(cmd("click /Canvas/MenuPanel/Garage")["ok"], true);
+  EXPECT_TRUE(rig.enabled());
   step(120);
   EXPECT_NEAR(rig.x, rig.cameraRotateSpeed * 0.02f, 0.01f);  // a slow turn, a share of a degree a frame
   EXPECT_NEAR(cam.fieldOfView, 60.0f, 0.5f);
@@ -59,6 +62,10 @@ TEST_F(CamerasTest, TheRigCirclesSlowlyAndAFingerDragSpinsAndZoomsIn) {
   EXPECT_NEAR(rig.x, rig.cameraRotateSpeed * 2.0f, 0.3f);  // the drag, clamped to 2 a frame, times the speed
   EXPECT_LT(cam.fieldOfView, 55.0f);
   EXPECT_GE(cam.fieldOfView, RotateCamers::kZoomedIn);
+  input().touchEnd(1);
+  step();
+  ASSERT_EQ(cmd("click /Canvas/StorePanel/TopBar/Back")["ok"], true);
+  EXPECT_FALSE(rig.enabled());
 }
 
 TEST_F(CamerasTest, TheOrbitCameraKeepsItsPitchAndRadiusInTheirLimits) {

@@ -36,7 +36,10 @@ TEST_F(WidgetsTest, TheSnappingListIsTheEnabledOneAndSnapsTheSameWayWhereverItWa
   EXPECT_EQ(ScrollViewTargetElement::Instance->get(), nullptr);
 }
 
-TEST_F(WidgetsTest, TheDailyPictureWobblesEndlessly) {
+TEST_F(WidgetsTest, TheDailyPictureWobblesEndlesslyOnceItsPanelOpens) {
+  EXPECT_EQ(AnimationScript::Instance->get(), nullptr);
+  ASSERT_EQ(cmd("click /Canvas/MenuPanel/Corner/DailyRewards")["ok"], true);
+  step();
   AnimationScript* wobble = AnimationScript::Instance->get();
   ASSERT_TRUE(wobble);
   ASSERT_TRUE(wobble->wobble());

@@ -96,6 +96,13 @@ bool readEvent(EventBase& out, const Json& j, FieldReader& r) {
         slot->component = c->typeName();
       }
       const MethodInfo* m = c->type().findMethod(slot->operation);
+      if (!m && slot->operation == kSetEnabled && acceptsSetEnabled(*c)) {
+        Arg probe;
+        if (!std::holds_alternative<std::monostate>(slot->arg) && !convertArg(slot->arg, ArgKind::Bool, probe))
+          return slot->component + "." + kSetEnabled + " takes bool";
+        slot->resolved.reset(c);
+        return std::string();
+      }
       if (!m) return slot->component + " has no operation \"" + slot->operation + "\"";
       Arg probe;
       if (!std::holds_alternative<std::monostate>(slot->arg) && m->arg != ArgKind::None &&

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/ui/button.h"
+#include "platform/engine/reflection.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
@@ -154,6 +156,23 @@ TEST_F(BindingTest, AGameObjectBindingShowsAndHidesItsTarget) {
   SceneObject* dialog = engine().find("/Canvas/Dialog");
   engine().find("/Canvas/Close")->getComponent<Button>()->click();
   EXPECT_FALSE(dialog->activeSelf());
+}
+
+// Any behaviour can be switched off and on by data without an operation of its own.
+TEST_F(BindingTest, SetEnabledSwitchesABehaviour) {
+  load(canvas("Canvas", box("Switch", R"("sizeDelta": [10, 10])",
+                            R"({"type": "Image"}, {"type": "Button", "onClick": [
+                               {"target": "@/Canvas/Target", "component": "Image",
+                                "operation": "SetEnabled", "arg": false}]})") +
+                            "," + box("Target", R"("sizeDelta": [10, 10])", R"({"type": "Image"})")));
+  Image* target = engine().find("/Canvas/Target")->getComponent<Image>();
+  engine().find("/Canvas/Switch")->getComponent<Button>()->click();
+  EXPECT_FALSE(target->enabled());
+  std::string error;
+  EXPECT_TRUE(callOperation(*target, "SetEnabled", Arg(true), nullptr, &error)) << error;
+  EXPECT_TRUE(target->enabled());
+  EXPECT_FALSE(callOperation(*target, "SetEnabled", Arg(std::string("maybe")), nullptr, &error));
+  EXPECT_EQ(error, "Image.SetEnabled takes bool");
 }
 
 }  // namespace
