@@ -444,12 +444,14 @@ def store_panel():
                          [binding("@/Garage/CameraRig/Main Camera", "StoreCamera", "Next")], size=80, caption="VIEW")
     free = round_button("FreeLook", "bus", BOTTOM_RIGHT, (-174, 74), PURPLE,
                         [set_active("@/Garage/CameraRig/Main Camera", False), set_active("@/Garage/Camera-4-Orbit", True),
+                         set_active("@/Canvas/StorePanel/Bottom", False),
                          set_active("@/Canvas/StorePanel/FreeLookBar", True)], size=80, caption="360")
     free_bar = obj("FreeLookBar", active=False, comps=[rt(*FULL)], children=[
         label("Hint", "DRAG TO TURN  -  WHEEL OR PINCH TO ZOOM", 22, BOTTOM, (0, 180), (800, 34), color=SOFT),
         button("Done", "DONE", "check", BOTTOM, (0, 70), (240, 84), GREEN,
                [set_active("@/Garage/Camera-4-Orbit", False), set_active("@/Garage/CameraRig/Main Camera", True),
-                set_active("@/Canvas/StorePanel/FreeLookBar", False)], font=32)],)
+                set_active("@/Canvas/StorePanel/Bottom", True),
+                set_active("@/Canvas/StorePanel/FreeLookBar", False)], font=32)])
     return obj("StorePanel", active=False, comps=[rt(*FULL)], children=[
         top, stats_panels(), lock] + arrows + [bottom, views, free, free_bar, buy_dialog(), not_enough_dialog()])
 
@@ -606,7 +608,7 @@ def daily_rewards_panel():
             label("Details", "", 24, ((0, 0), (1, 0)), (0, 80), (0, 30), color=SOFT),
             label("Amount", "", 30, ((0, 0), (1, 0)), (0, 40), (0, 36), color=GOLD)])]))
     # The daily-reward picture wobbles while the panel is open.
-    wobble = picture("Gift", "icon_gift", BOTTOM, (-330, 160), (96, 96), color=GOLD, extra=[
+    wobble = picture("Gift", "icon_gift", BOTTOM, (150, 160), (96, 96), color=GOLD, extra=[
         {"type": "AnimationScript", "DailyrewardImg": "@/Canvas/DailyRewardsPanel/Box/Gift:Image"}])
     box_ = panel_box("Box", (960, 600), title="DAILY REWARDS", close=[menu_action("DailyRewardsOff")],
                      children=days + [wobble, claim])

@@ -7,6 +7,7 @@
 #include "platform/engine/scene_helpers.h"
 #include "platform/services/ads_gate.h"
 #include "platform/services/application_services.h"
+#include "platform/services/os_bridge.h"
 #include "platform/store/settings_service.h"
 #include "play/analytics.h"
 #include "state/game_manager.h"
@@ -126,11 +127,12 @@ void MainMenuController::oof() {
 }
 
 void MainMenuController::OPENURL(std::string U) {
-  ApplicationServices::of(engine()).openUrl(U, "MainMenuController.OPENURL");
+  openLink(U, "MainMenuController.OPENURL");
 }
 
-void MainMenuController::openStoreLink(std::string_view url) {
-  ApplicationServices::of(engine()).openUrl(url, "MainMenuController");
+void MainMenuController::openLink(std::string_view url, std::string_view who) {
+  // The log says why; the player is told that nothing opened.
+  if (!ApplicationServices::of(engine()).openUrl(url, who)) OsBridge::of(engine()).showToast(kLinkFailedToast);
 }
 
 void MainMenuController::GenericFunctionMainMenu(std::string action) {
@@ -149,10 +151,10 @@ void MainMenuController::GenericFunctionMainMenu(std::string action) {
     show(MenuPanel, false);
   } else if (action == "MoreGame") {
     sendAnalyticsEvent(e, "MoreGameLink");
-    openStoreLink(developerPageUrl());
+    openLink(developerPageUrl(), "MainMenuController");
   } else if (action == "Rateus") {
     sendAnalyticsEvent(e, "RateUsLink");
-    openStoreLink(storePageUrl());
+    openLink(storePageUrl(), "MainMenuController");
   } else if (action == "Exit") {
     show(QuitPanel, true);
     sendAnalyticsEvent(e, "Exit_Panel Open");

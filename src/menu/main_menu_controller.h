@@ -52,6 +52,7 @@ class MainMenuController : public Behaviour {
   // Coins paid by the rewarded video and by the one-tap daily reward.
   static constexpr int kVideoReward = 200;
   static constexpr int kDailyReward = 200;
+  static constexpr const char* kLinkFailedToast = "The page could not be opened";
 
   static void reflect(TypeBuilder<MainMenuController>& t);
 
@@ -71,7 +72,7 @@ class MainMenuController : public Behaviour {
   int reloadBalance();
   void soundOn();
   void soundOff();
-  void openStoreLink(std::string_view url);
+  void openLink(std::string_view url, std::string_view who);
 };
 
 }  // namespace cl
