@@ -46,6 +46,8 @@ void VehicleSelectionController::reflect(TypeBuilder<VehicleSelectionController>
       .field("LevelSelectionPannel", &Self::LevelSelectionPannel)
       .method("UpdateUI", &Self::UpdateUI)
       .method("UpdatePrice", &Self::UpdatePriceRoutine)
+      .method("UpdateUIWithDelay", &Self::UpdateUIWithDelayRoutine)
+      .method("ShowInterstitilaWithPanel", &Self::ShowInterstitilaWithPanelRoutine)
       .method("CheckUnlocked", &Self::CheckUnlocked)
       .method("Next", &Self::Next)
       .method("Previous", &Self::Previous)
@@ -66,7 +68,7 @@ void VehicleSelectionController::onStart() {
   GameManager::Instance(engine())->LoadPoints_Coins();
   VehicleCount = LastIndex - 1;
   UpdateUI();
-  startRoutine(UpdateUIWithDelay());
+  UpdateUIWithDelayRoutine();
   PrefLastIndex = LastIndex;
   CheckUnlocked();
 }
@@ -192,7 +194,7 @@ void VehicleSelectionController::OnPlay() {
     log().error("VehicleSelectionController.OnPlay: VehicleID " + std::to_string(VehicleID) +
                 " is not a vehicle of the garage; VehicleNumber is left as it is");
   show(MainMenuPannel, false);
-  startRoutine(ShowInterstitilaWithPanel());
+  ShowInterstitilaWithPanelRoutine();
   clickSound();
   // To the analytics service only, not to the engine's analytics.
   if (AnalyticsService* service = AnalyticsService::of(engine()); service && service->available())

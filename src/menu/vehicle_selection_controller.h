@@ -61,7 +61,10 @@ class VehicleSelectionController : public Behaviour {
   void onUpdate() override;
 
   void UpdateUI();
+  // The waiting routines, started by their operations from data or the console.
   void UpdatePriceRoutine(int price) { startRoutine(UpdatePrice(price)); }
+  void UpdateUIWithDelayRoutine() { startRoutine(UpdateUIWithDelay()); }
+  void ShowInterstitilaWithPanelRoutine() { startRoutine(ShowInterstitilaWithPanel()); }
   void CheckUnlocked();
   void Next();
   void Previous();
