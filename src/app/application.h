@@ -13,7 +13,6 @@ namespace cl {
 
 class Console;
 class Engine;
-class Renderer;
 
 // The program: builds the engine with its subsystems and types, enters the first scene and
 // runs the real loop, the console, or the screenshot mode.
@@ -32,8 +31,7 @@ class Application {
   static std::string startScene(const std::filesystem::path& assetDir);
 
  private:
-  void installSubsystems();
-  void installApplicationServices(Renderer& renderer);
+  void install();
   void reportInertOptions();
   void enterFirstScene();
   int runRealLoop(const std::atomic<bool>* interrupted);

@@ -152,7 +152,8 @@ void GameController::onCreate() {
   SettingsStore& s = settings(engine());
 
   // Saved values come from earlier runs and other builds; a number that addresses no content
-  // starts a safe level instead of reaching past the scene's arrays.
+  // is corrected alone (the first vehicle, level 1 of its set) instead of reaching past the
+  // scene's arrays, and every other saved choice stays as it is.
   const int vehicle = read(s, keys::kVehicleNumber);
   if (vehicle < 0 || vehicle >= static_cast<int>(Trucks.size())) {
     log().error("GameController: saved VehicleNumber " + std::to_string(vehicle) +
@@ -160,17 +161,15 @@ void GameController::onCreate() {
                 "); starting with vehicle 0");
     write(s, keys::kVehicleNumber, 0);
   }
-  const int mode = PlayMode::DecisionValue;
-  const int summer = read(s, keys::kLevelNoSummer);
-  const int winter = read(s, keys::kLevelNoWinter);
-  std::string bad;
-  if (!PlayMode::valid(mode))
-    bad = "play mode " + std::to_string(mode) + " is unknown";
-  else if (mode == PlayMode::kSummer && (summer < 1 || summer > childCount(LevelsMode)))
-    bad = "saved LevelNoSummer " + std::to_string(summer) + " is not a Summer level of this scene";
-  else if (mode == PlayMode::kWinter && (winter < 1 || winter > childCount(TimeLapMode)))
-    bad = "saved LevelNoWinter " + std::to_string(winter) + " is not a Winter level of this scene";
-  if (!bad.empty()) startDefaultLevel(bad);
+  if (!PlayMode::valid(PlayMode::DecisionValue)) {
+    log().error("GameController: play mode " + std::to_string(PlayMode::DecisionValue) +
+                " is unknown; starting a Summer level");
+    PlayMode::DecisionValue = PlayMode::kSummer;
+  }
+  if (PlayMode::DecisionValue == PlayMode::kSummer)
+    correctLevelNumber(keys::kLevelNoSummer, childCount(LevelsMode), "Summer");
+  else if (PlayMode::DecisionValue == PlayMode::kWinter)
+    correctLevelNumber(keys::kLevelNoWinter, childCount(TimeLapMode), "Winter");
 
   LevelModeNo = read(s, keys::kLevelNoSummer) - 1;
   TimeLapModeNo = read(s, keys::kLevelNoWinter) - 1;
@@ -182,10 +181,13 @@ void GameController::onCreate() {
       follow->setTarget(truck->getComponent<VehicleController>());
 }
 
-void GameController::startDefaultLevel(const std::string& why) {
-  log().error("GameController: " + why + "; starting Summer level 1");
-  PlayMode::DecisionValue = PlayMode::kSummer;
-  write(settings(engine()), keys::kLevelNoSummer, 1);
+void GameController::correctLevelNumber(const IntKey& key, int levels, const char* set) {
+  SettingsStore& s = settings(engine());
+  const int level = read(s, key);
+  if (level >= 1 && level <= levels) return;
+  log().error(std::string("GameController: saved ") + key.name + " " + std::to_string(level) +
+              " is not a " + set + " level of this scene; starting " + set + " level 1");
+  write(s, key, 1);
 }
 
 void GameController::onStart() {
@@ -264,7 +266,7 @@ void GameController::onStart() {
 
 void GameController::TimeSet() {
   TimeCounter* timer = timerobj.get();
-  if (!timer) return;
+  if (!timer || PlayMode::DecisionValue != PlayMode::kWinter) return;
   float minutes = 0.0f, seconds = 0.0f;
   if (winterPreset(TimeLapModeNo, minutes, seconds)) {
     timer->Minutes = minutes;

@@ -44,7 +44,8 @@ void SoundManager::onCreate() {
   // Each scene names its own music; the live manager plays it on its sources.
   live->first_gameplay_sound = first_gameplay_sound;
   live->second_gameplay_sound = second_gameplay_sound;
-  // Deactivated first: the children's sources are created after this object's behaviours.
+  // Hidden at once, so that neither its sources nor its music ever start, and gone at the end
+  // of the frame.
   object().setActive(false);
   engine().destroy(&object());
 }

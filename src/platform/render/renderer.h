@@ -45,6 +45,7 @@ struct ScreenshotResult {
 // screenshot asked for and shows the frame.
 class Renderer : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Window; }
   Renderer(Engine& engine, RenderOptions options);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;

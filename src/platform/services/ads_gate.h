@@ -12,6 +12,7 @@ namespace cl {
 // one every caller goes on as if no advertisement were available.
 class AdsGate : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   // The ads controller exists (a test only: it must not create one).
   virtual bool controllerExists() const = 0;
   virtual bool AdAvailability() = 0;

@@ -23,6 +23,7 @@ class UiThread;
 // the toast overlay) and plugin classes with their static fields and methods, found by name.
 class OsBridge : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   struct Config {
     std::filesystem::path externalStorage;  // empty: "external" in the working directory
     bool hasActivity = true;                // false: as before the activity exists
