@@ -132,7 +132,8 @@ void MainMenuController::OPENURL(std::string U) {
 
 void MainMenuController::openLink(std::string_view url, std::string_view who) {
   // The log says why; the player is told that nothing opened.
-  if (!ApplicationServices::of(engine()).openUrl(url, who)) OsBridge::of(engine()).showToast(kLinkFailedToast);
+  if (!ApplicationServices::of(engine()).openUrl(url, who))
+    OsBridge::of(engine()).showToast(kLinkFailedToast);
 }
 
 void MainMenuController::GenericFunctionMainMenu(std::string action) {

@@ -51,7 +51,8 @@ TEST_F(CamerasTest, InTheGarageTheRigCirclesSlowlyAndAFingerDragSpinsAndZoomsIn)
   ASSERT_EQ(cmd("click /Canvas/MenuPanel/Garage")["ok"], true);
   EXPECT_TRUE(rig.enabled());
   step(120);
-  EXPECT_NEAR(rig.x, rig.cameraRotateSpeed * 0.02f, 0.01f);  // a slow turn, a share of a degree a frame
+  EXPECT_NEAR(rig.x, rig.cameraRotateSpeed * 0.02f,
+              0.01f);  // a slow turn, a share of a degree a frame
   EXPECT_NEAR(cam.fieldOfView, 60.0f, 0.5f);
   input().touchBegin(1, Vec2(600, 300));
   step();
@@ -59,7 +60,8 @@ TEST_F(CamerasTest, InTheGarageTheRigCirclesSlowlyAndAFingerDragSpinsAndZoomsIn)
     input().touchMove(1, Vec2(600.0f + 5.0f * (k + 1), 300));
     step();
   }
-  EXPECT_NEAR(rig.x, rig.cameraRotateSpeed * 2.0f, 0.3f);  // the drag, clamped to 2 a frame, times the speed
+  EXPECT_NEAR(rig.x, rig.cameraRotateSpeed * 2.0f,
+              0.3f);  // the drag, clamped to 2 a frame, times the speed
   EXPECT_LT(cam.fieldOfView, 55.0f);
   EXPECT_GE(cam.fieldOfView, RotateCamers::kZoomedIn);
   input().touchEnd(1);

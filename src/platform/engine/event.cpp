@@ -98,7 +98,8 @@ bool readEvent(EventBase& out, const Json& j, FieldReader& r) {
       const MethodInfo* m = c->type().findMethod(slot->operation);
       if (!m && slot->operation == kSetEnabled && acceptsSetEnabled(*c)) {
         Arg probe;
-        if (!std::holds_alternative<std::monostate>(slot->arg) && !convertArg(slot->arg, ArgKind::Bool, probe))
+        if (!std::holds_alternative<std::monostate>(slot->arg) &&
+            !convertArg(slot->arg, ArgKind::Bool, probe))
           return slot->component + "." + kSetEnabled + " takes bool";
         slot->resolved.reset(c);
         return std::string();

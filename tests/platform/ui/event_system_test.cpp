@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "platform/ui/button.h"
 #include "platform/engine/reflection.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -164,7 +164,8 @@ TEST_F(BindingTest, SetEnabledSwitchesABehaviour) {
                             R"({"type": "Image"}, {"type": "Button", "onClick": [
                                {"target": "@/Canvas/Target", "component": "Image",
                                 "operation": "SetEnabled", "arg": false}]})") +
-                            "," + box("Target", R"("sizeDelta": [10, 10])", R"({"type": "Image"})")));
+                            "," +
+                            box("Target", R"("sizeDelta": [10, 10])", R"({"type": "Image"})")));
   Image* target = engine().find("/Canvas/Target")->getComponent<Image>();
   engine().find("/Canvas/Switch")->getComponent<Button>()->click();
   EXPECT_FALSE(target->enabled());
