@@ -1296,13 +1296,14 @@ def render(doc):
     return json.dumps(doc, indent=1) + "\n"
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def write_outputs(files, script):
+    """Writes the generated files, or with --check lists those that differ; the exit status."""
+    ap = argparse.ArgumentParser(description=script)
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--out", default=ROOT)
     args = ap.parse_args()
     stale = []
-    for rel, doc in sorted(outputs().items()):
+    for rel, doc in sorted(files.items()):
         text = render(doc)
         path = os.path.join(args.out, rel)
         if args.check:
@@ -1317,9 +1318,13 @@ def main():
         with open(path, "w") as f:
             f.write(text)
     if stale:
-        print("out of date (run scripts/gen_gameplay.py): " + ", ".join(stale), file=sys.stderr)
+        print("out of date (run %s): %s" % (script, ", ".join(stale)), file=sys.stderr)
         return 1
     return 0
+
+
+def main():
+    return write_outputs(outputs(), "scripts/gen_gameplay.py")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "app/installation.h"
 
+#include "menu/menu_types.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/engine/engine.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_setup.h"
 #include "platform/services/analytics_log.h"
+#include "platform/services/application_services.h"
 #include "platform/services/os_bridge.h"
 #include "platform/store/settings_service.h"
 #include "platform/ui/ui.h"
@@ -36,6 +38,7 @@ void registerAllTypes(TypeRegistry& types) {
   registerVehiclePropTypes(types);
   registerVehicleConditionTypes(types);
   registerPlayTypes(types);
+  registerMenuTypes(types);
   registerServiceTypes(types);
 }
 
@@ -61,6 +64,11 @@ void installGame(Engine& e, const GameSetup& setup) {
   installAnimation(e);
   installAudio(e, setup.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
   installStateSubsystems(e);
+  ApplicationServices::Hooks hooks;
+  hooks.screenSleep = [&renderer](bool neverSleep) { renderer.setScreenSaverEnabled(!neverSleep); };
+  hooks.clipboard = [&renderer](const std::string& text) { renderer.setClipboardText(text); };
+  if (setup.openAddresses) hooks.openUrl = openWithDesktopHandler;
+  ApplicationServices::of(e).setHooks(std::move(hooks));
   registerAllTypes(e.types());
 }
 

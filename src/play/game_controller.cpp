@@ -9,6 +9,7 @@
 #include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/services/ads_gate.h"
+#include "platform/services/application_services.h"
 #include "platform/store/settings_service.h"
 #include "platform/ui/rect_transform.h"
 #include "play/analytics.h"
@@ -17,13 +18,12 @@
 #include "play/door_handler.h"
 #include "play/mission_handler.h"
 #include "play/play_util.h"
-#include "play/store_page.h"
-#include "play/system_requests.h"
 #include "play/time_counter.h"
 #include "state/level_rules.h"
 #include "state/play_mode.h"
 #include "state/saved_keys.h"
 #include "state/sound_manager.h"
+#include "state/store_page.h"
 #include "vehicle/fuel_system.h"
 
 namespace cl {
@@ -175,7 +175,7 @@ void GameController::correctLevelNumber(const IntKey& key, int levels, const cha
 void GameController::onStart() {
   timerobj = Ref<TimeCounter>(object().getComponent<TimeCounter>());
   keepScreenOn_ = true;
-  requestKeepScreenOn(engine(), true);
+  ApplicationServices::of(engine()).setScreenNeverSleeps(true);
 
   SettingsStore& s = settings(engine());
   // Only a Summer level object has markers; free mode on a fresh install has none to count.
@@ -475,13 +475,7 @@ void GameController::GenericFuntctionGameController(std::string action) {
 }
 
 void GameController::openStorePage() {
-  std::string_view url = storePageUrl();
-  if (!isHttpsAddress(url)) {
-    log().error("GameController: the store page address \"" + std::string(url) +
-                "\" is not an https address; not opened");
-    return;
-  }
-  requestOpenUrl(engine(), url);
+  ApplicationServices::of(engine()).openUrl(storePageUrl(), "GameController");
 }
 
 void GameController::AllPannelOff() {

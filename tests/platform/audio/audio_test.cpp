@@ -254,7 +254,7 @@ TEST_F(AudioTest, SceneNamingAMissingClipIsReported) {
 }
 
 TEST_F(AudioTest, GeneratedCuesExistAndSound) {
-  ASSERT_EQ(generatedCueNames().size(), 14u);
+  ASSERT_EQ(generatedCueNames().size(), 15u);
   for (const std::string& name : generatedCueNames()) {
     SCOPED_TRACE(name);
     auto clip = engine().assets().load<AudioClip>(name);
@@ -266,7 +266,7 @@ TEST_F(AudioTest, GeneratedCuesExistAndSound) {
     for (std::int16_t v : pcm->samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
     EXPECT_GT(peak, 8000);
     EXPECT_NEAR(clip->length(), static_cast<float>(pcm->frames()) / AudioClip::kSampleRate, 1e-6);
-    if (name.rfind("music_", 0) == 0) {
+    if (name.find("music") != std::string::npos) {
       EXPECT_GE(clip->length(), 10.0f);
       EXPECT_LE(clip->length(), 20.0f);
     } else {
