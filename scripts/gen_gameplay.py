@@ -12,6 +12,7 @@ import argparse
 import json
 import math
 import os
+import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -1232,10 +1233,46 @@ COUNTDOWN = [(3, 0), (3, 0), (4, 0), (4, 0), (4, 30), (4, 30), (4, 30), (5, 0), 
              (5, 30), (5, 30), (6, 0), (6, 0)]
 
 
+def check_level_rules(table):
+    """The level table and the countdown above against the game's own rules (state/level_rules.h)."""
+    text = open(os.path.join(ROOT, "src", "state", "level_rules.h")).read()
+
+    def constant(name):
+        m = re.search(r"\b%s\s*=\s*(\d+)\s*;" % name, text)
+        if not m:
+            raise SystemExit("gen_gameplay: %s not found in src/state/level_rules.h" % name)
+        return int(m.group(1))
+
+    rows = re.search(r"kWinterCountdown\[\]\s*=\s*\{(.*?)\};", text, re.S)
+    if not rows:
+        raise SystemExit("gen_gameplay: kWinterCountdown not found in src/state/level_rules.h")
+    presets, first = [], 1
+    for last, minutes, seconds in re.findall(r"\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}", rows.group(1)):
+        presets += [(int(minutes), int(seconds))] * (int(last) - first + 1)
+        first = int(last) + 1
+    problems = []
+    if len(table["summer"]) != constant("kSummerLastLevel"):
+        problems.append("%d Summer levels, but kSummerLastLevel is %d" %
+                        (len(table["summer"]), constant("kSummerLastLevel")))
+    if len(table["winter"]) != constant("kFinishLastLevel"):
+        problems.append("%d Winter levels, but a finish unlocks up to kFinishLastLevel %d" %
+                        (len(table["winter"]), constant("kFinishLastLevel")))
+    if constant("kWinterMissionLastLevel") > len(table["winter"]):
+        problems.append("kWinterMissionLastLevel lies past the last Winter level")
+    if presets != COUNTDOWN:
+        problems.append("the countdown table differs from kWinterCountdown: %s" % presets)
+    if len(COUNTDOWN) != len(table["winter"]):
+        problems.append("%d countdown rows for %d Winter levels" % (len(COUNTDOWN), len(table["winter"])))
+    if problems:
+        raise SystemExit("gen_gameplay: the level table breaks the game's level rules "
+                         "(src/state/level_rules.h): " + "; ".join(problems))
+
+
 # ---------------------------------------------------------------------------------------------
 
 def outputs():
     table = json.load(open(os.path.join(ROOT, "scripts", "levels.json")))
+    check_level_rules(table)
     table = expand(table)
     files = {}
     for i, b in enumerate(BUSES):
@@ -1259,13 +1296,14 @@ def render(doc):
     return json.dumps(doc, indent=1) + "\n"
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def write_outputs(files, script):
+    """Writes the generated files, or with --check lists those that differ; the exit status."""
+    ap = argparse.ArgumentParser(description=script)
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--out", default=ROOT)
     args = ap.parse_args()
     stale = []
-    for rel, doc in sorted(outputs().items()):
+    for rel, doc in sorted(files.items()):
         text = render(doc)
         path = os.path.join(args.out, rel)
         if args.check:
@@ -1280,9 +1318,13 @@ def main():
         with open(path, "w") as f:
             f.write(text)
     if stale:
-        print("out of date (run scripts/gen_gameplay.py): " + ", ".join(stale), file=sys.stderr)
+        print("out of date (run %s): %s" % (script, ", ".join(stale)), file=sys.stderr)
         return 1
     return 0
+
+
+def main():
+    return write_outputs(outputs(), "scripts/gen_gameplay.py")
 
 
 if __name__ == "__main__":

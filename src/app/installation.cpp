@@ -1,5 +1,6 @@
 #include "app/installation.h"
 
+#include "menu/menu_types.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/engine/engine.h"
@@ -11,7 +12,7 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_setup.h"
 #include "platform/services/analytics_log.h"
-#include "platform/services/application_service.h"
+#include "platform/services/application_services.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/services/os_bridge.h"
 #include "platform/services/remote_config.h"
@@ -39,6 +40,7 @@ void registerAllTypes(TypeRegistry& types) {
   registerVehiclePropTypes(types);
   registerVehicleConditionTypes(types);
   registerPlayTypes(types);
+  registerMenuTypes(types);
   registerServiceTypes(types);
 }
 
@@ -52,8 +54,6 @@ void installServices(Engine& e, const GameSetup& setup) {
     AnalyticsLog::install(e, setup.dataDir);
   RemoteConfig::install(e, setup.dataDir);
   CrashReporter::install(e, setup.dataDir);
-  if (!setup.headless)
-    ApplicationService::of(e).setSystemHandler(ApplicationService::openWithDesktop);
   installServiceAssets(e);
 }
 
@@ -81,6 +81,11 @@ void installGame(Engine& e, const GameSetup& setup) {
   installAnimation(e);
   installAudio(e, setup.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
   installStateSubsystems(e);
+  ApplicationServices::Hooks hooks;
+  hooks.screenSleep = [&renderer](bool neverSleep) { renderer.setScreenSaverEnabled(!neverSleep); };
+  hooks.clipboard = [&renderer](const std::string& text) { renderer.setClipboardText(text); };
+  if (setup.openAddresses) hooks.openUrl = openWithDesktopHandler;
+  ApplicationServices::of(e).setHooks(std::move(hooks));
   registerAllTypes(e.types());
 }
 

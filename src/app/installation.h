@@ -16,6 +16,8 @@ struct GameSetup {
   std::optional<int> width;
   std::optional<int> height;
   bool fullscreen = false;
+  // Addresses go to the desktop's opener (a player's run); otherwise they are only recorded.
+  bool openAddresses = false;
 };
 
 // Every folder's component types, each folder's registration once, lower layers (and so every

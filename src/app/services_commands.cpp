@@ -8,7 +8,7 @@
 #include "app/console.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/enum_names.h"
-#include "platform/services/application_service.h"
+#include "platform/services/application_services.h"
 #include "platform/services/os_bridge.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/services_environment.h"
@@ -30,7 +30,7 @@ Reply setValue(Engine& engine, const Args& a) {
 
 Reply urls(Engine& engine, const Args& a) {
   if (a.size() != 1) return a.usageError();
-  return Reply::success({{"urls", ApplicationService::of(engine).openedUrls()}});
+  return Reply::success({{"urls", ApplicationServices::of(engine).openedUrls()}});
 }
 
 Reply toasts(Engine& engine, const Args& a) {

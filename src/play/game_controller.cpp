@@ -9,7 +9,7 @@
 #include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/services/ads_gate.h"
-#include "platform/services/application_service.h"
+#include "platform/services/application_services.h"
 #include "platform/store/settings_service.h"
 #include "platform/ui/rect_transform.h"
 #include "play/analytics.h"
@@ -19,9 +19,11 @@
 #include "play/mission_handler.h"
 #include "play/play_util.h"
 #include "play/time_counter.h"
+#include "state/level_rules.h"
 #include "state/play_mode.h"
 #include "state/saved_keys.h"
 #include "state/sound_manager.h"
+#include "state/store_page.h"
 #include "vehicle/fuel_system.h"
 
 namespace cl {
@@ -115,25 +117,6 @@ void clickSound() {
   if (SoundManager* sound = SoundManager::Instance()) sound->ButtonSound();
 }
 
-// Minutes and seconds of the Winter levels' countdown by level index; false: the scene's own.
-bool winterPreset(int index, float& minutes, float& seconds) {
-  struct Preset {
-    int last;  // highest index of the row
-    float minutes, seconds;
-  };
-  static constexpr Preset kPresets[] = {{1, 3, 0},  {3, 4, 0},   {6, 4, 30},
-                                        {10, 5, 0}, {12, 5, 30}, {14, 6, 0}};
-  if (index < 0) return false;
-  for (const Preset& p : kPresets) {
-    if (index <= p.last) {
-      minutes = p.minutes;
-      seconds = p.seconds;
-      return true;
-    }
-  }
-  return false;
-}
-
 int childCount(const TransformRef& t) {
   return t ? static_cast<int>(t->childCount()) : 0;
 }
@@ -192,7 +175,7 @@ void GameController::correctLevelNumber(const IntKey& key, int levels, const cha
 void GameController::onStart() {
   timerobj = Ref<TimeCounter>(object().getComponent<TimeCounter>());
   keepScreenOn_ = true;
-  ApplicationService::of(engine()).keepScreenOn(true);
+  ApplicationServices::of(engine()).setScreenNeverSleeps(true);
 
   SettingsStore& s = settings(engine());
   // Only a Summer level object has markers; free mode on a fresh install has none to count.
@@ -266,10 +249,10 @@ void GameController::onStart() {
 void GameController::TimeSet() {
   TimeCounter* timer = timerobj.get();
   if (!timer || PlayMode::DecisionValue != PlayMode::kWinter) return;
-  float minutes = 0.0f, seconds = 0.0f;
-  if (winterPreset(TimeLapModeNo, minutes, seconds)) {
-    timer->Minutes = minutes;
-    timer->Seconds = seconds;
+  int minutes = 0, seconds = 0;
+  if (level_rules::winterCountdown(TimeLapModeNo + 1, minutes, seconds)) {
+    timer->Minutes = static_cast<float>(minutes);
+    timer->Seconds = static_cast<float>(seconds);
   }
 }
 
@@ -469,7 +452,7 @@ void GameController::GenericFuntctionGameController(std::string action) {
     AllPannelOff();
     if (mode == PlayMode::kWinter) {
       const int w = read(s, keys::kLevelNoWinter);
-      if (w > 9) {
+      if (w >= level_rules::kWinterMissionLastLevel) {
         startRoutine(LoadingFun("MainMenu"));
       } else {
         write(s, keys::kLevelNoWinter, w + 1);
@@ -477,7 +460,7 @@ void GameController::GenericFuntctionGameController(std::string action) {
       }
     } else if (mode == PlayMode::kSummer) {
       const int n = read(s, keys::kLevelNoSummer);
-      if (n < 20) {
+      if (n < level_rules::kSummerLastLevel) {
         write(s, keys::kLevelNoSummer, n + 1);
         startRoutine(LoadingFunWithCampaignAds("GamePlay"));
       } else {
@@ -492,7 +475,7 @@ void GameController::GenericFuntctionGameController(std::string action) {
 }
 
 void GameController::openStorePage() {
-  ApplicationService::of(engine()).openUrl(ApplicationService::storePageUrl());
+  ApplicationServices::of(engine()).openUrl(storePageUrl(), "GameController");
 }
 
 void GameController::AllPannelOff() {

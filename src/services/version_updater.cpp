@@ -4,7 +4,8 @@
 #include "platform/engine/number_text.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
-#include "platform/services/application_service.h"
+#include "platform/services/application_services.h"
+#include "state/store_page.h"
 
 namespace cl {
 
@@ -24,7 +25,7 @@ std::optional<double> VersionUpdater::parseVersion(std::string_view text) {
 
 void VersionUpdater::IsUpdateVersionAvailable() {
   log().error("No Version Update");
-  auto version = parseVersion(ApplicationService::of(engine()).version());
+  auto version = parseVersion(ApplicationServices::of(engine()).version());
   if (!version) return;
   log().plain(formatNumber(*version));
   double newest = remoteConfigAdsData ? remoteConfigAdsData->UpdateVersionStatus() : 0.0;
@@ -36,7 +37,7 @@ void VersionUpdater::Status(bool isActive) {
 }
 
 void VersionUpdater::VersionUpdateLink() {
-  ApplicationService::of(engine()).openUrl(ApplicationService::storePageUrl());
+  ApplicationServices::of(engine()).openUrl(storePageUrl(), "VersionUpdater");
 }
 
 }  // namespace cl

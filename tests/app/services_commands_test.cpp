@@ -3,7 +3,7 @@
 #include "app/console.h"
 #include "app/services_commands.h"
 #include "platform/packages/webview/ui_thread.h"
-#include "platform/services/application_service.h"
+#include "platform/services/application_services.h"
 #include "platform/services/os_bridge.h"
 #include "platform/services/remote_config.h"
 #include "support/services_fixture.h"
@@ -45,8 +45,8 @@ TEST_F(ServicesCommandsTest, ShowsAndChangesTheEnvironmentAndWhatTheClientsDid) 
     EXPECT_NE(got.value("error", "").find(r.error), std::string::npos) << got;
   }
 
-  ApplicationService::of(engine()).openUrl("https://example.com/a");
-  ApplicationService::of(engine()).openUrl("file:///etc/passwd");  // refused, never opened
+  ApplicationServices::of(engine()).openUrl("https://example.com/a", "test");
+  ApplicationServices::of(engine()).openUrl("file:///etc/passwd", "test");  // refused, never opened
   EXPECT_EQ(answer("services urls")["urls"], Json::parse(R"(["https://example.com/a"])"));
   OsBridge& bridge = OsBridge::install(engine(), data);
   bridge.showToast("No Internet Connection");

@@ -92,13 +92,18 @@ TEST_F(ServicesEndToEndTest, TheGameRunsTheChainFollowsTheServerAndReportsItsCra
   ask(*game, "call /Services/UpdateCanvas VersionUpdater IsUpdateVersionAvailable");
   EXPECT_EQ(ask(*game, "find " + panel)["active"], false);
 
-  // Events reach the collector.
-  ask(*game, "call /Services FirebaseHandler _SendEvents Game_Started");
-  for (int i = 0; i < 300 && server.events().empty(); ++i)
+  // Events reach the collector: the menu's start, and one sent to the service now.
+  ask(*game, "call /Services FirebaseHandler _SendEvents SettingPanle");
+  auto arrived = [&] {
+    for (const Json& e : server.events())
+      if (e["name"] == "SettingPanle" && e["sink"] == "service") return true;
+    return false;
+  };
+  for (int i = 0; i < 300 && !arrived(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(server.events().size(), 1u);
+  ASSERT_TRUE(arrived());
   EXPECT_EQ(server.events()[0]["name"], "Game_Started");
-  EXPECT_EQ(server.events()[0]["sink"], "service");
+  EXPECT_EQ(server.events()[0]["sink"], "engine");
 
   // A crash leaves a report...
   game->kill(SIGSEGV);

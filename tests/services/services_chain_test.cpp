@@ -6,7 +6,7 @@
 
 #include "platform/services/analytics_client.h"
 #include "platform/services/analytics_log.h"
-#include "platform/services/application_service.h"
+#include "platform/services/application_services.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/service_app.h"
@@ -15,6 +15,7 @@
 #include "services/firebase_remote_handler.h"
 #include "services/remote_config_ads_data.h"
 #include "services/version_updater.h"
+#include "state/store_page.h"
 #include "support/services_fixture.h"
 
 namespace cl {
@@ -244,8 +245,8 @@ TEST_F(ServicesChainTest, TheUpdatePanelComparesVersionsWhateverTheLocale) {
     EXPECT_EQ(parsedLogged, std::string(c.version) == "1.2") << c.version;
   }
   updater.VersionUpdateLink();
-  EXPECT_EQ(ApplicationService::of(engine()).openedUrls(),
-            std::vector<std::string>{ApplicationService::storePageUrl()});
+  EXPECT_EQ(ApplicationServices::of(engine()).openedUrls(),
+            std::vector<std::string>{std::string(storePageUrl())});
 }
 
 TEST_F(ServicesChainTest, EventAssetsAreSharedByNameAndCallListenersInOrder) {

@@ -294,6 +294,7 @@ void Engine::frame() {
   time_.realtimeSinceStartup = now;
   ++time_.frameCount;
   routines_.setNow(time_.time, now);
+  routines_.beginFrame();
 
   // Input.
   eachSubsystem([&](Subsystem& s) { s.onInput(); });

@@ -7,6 +7,17 @@ namespace cl {
 
 void EventBase::invokeBindings(const Arg& value) {
   for (EventBinding& b : bindings) {
+    if (b.component == EventBinding::kObject) {
+      SceneObject* o = b.resolvedObject.get();
+      const Arg& arg = std::holds_alternative<std::monostate>(b.arg) ? value : b.arg;
+      Arg on;
+      if (o && convertArg(arg, ArgKind::Bool, on))
+        o->setActive(std::get<bool>(on));
+      else if (engine)
+        engine->log().error("Event binding GameObject.SetActive on " + b.target +
+                            (o ? ": the argument must be a bool" : ": the target is gone"));
+      continue;
+    }
     Component* c = b.resolved.get();
     if (!c) {
       if (engine)
@@ -38,8 +49,8 @@ bool readEvent(EventBase& out, const Json& j, FieldReader& r) {
   bool ok = true;
   for (std::size_t i = 0; i < j.size(); ++i) {
     const Json& b = j[i];
-    if (!b.is_object() || !b.contains("target") || !b.contains("operation") || !b["target"].is_string() ||
-        !b["operation"].is_string()) {
+    if (!b.is_object() || !b.contains("target") || !b.contains("operation") ||
+        !b["target"].is_string() || !b["operation"].is_string()) {
       r.fail("binding " + std::to_string(i) + " needs \"target\" and \"operation\"");
       ok = false;
       continue;
@@ -47,7 +58,8 @@ bool readEvent(EventBase& out, const Json& j, FieldReader& r) {
     EventBinding& eb = out.bindings.emplace_back();
     eb.target = b["target"].get<std::string>();
     eb.operation = b["operation"].get<std::string>();
-    if (b.contains("component") && b["component"].is_string()) eb.component = b["component"].get<std::string>();
+    if (b.contains("component") && b["component"].is_string())
+      eb.component = b["component"].get<std::string>();
     if (b.contains("arg") && !argFromJson(b["arg"], eb.arg)) {
       r.fail("binding " + std::to_string(i) + ": the argument must be a bool, number or text");
       ok = false;
@@ -61,6 +73,16 @@ bool readEvent(EventBase& out, const Json& j, FieldReader& r) {
       std::string e = resolveObjectPath(base, slot->target, o, &type);
       if (!e.empty()) return e;
       if (slot->component.empty()) slot->component = type;
+      if (slot->component == EventBinding::kObject) {
+        if (slot->operation != EventBinding::kSetActive)
+          return "GameObject has no operation \"" + slot->operation + "\" (only SetActive)";
+        Arg probe;
+        if (!std::holds_alternative<std::monostate>(slot->arg) &&
+            !convertArg(slot->arg, ArgKind::Bool, probe))
+          return std::string("GameObject.SetActive takes bool");
+        slot->resolvedObject.reset(o);
+        return std::string();
+      }
       Component* c = nullptr;
       if (!slot->component.empty()) {
         c = findComponentByTypeName(*o, slot->component);
@@ -75,6 +97,14 @@ bool readEvent(EventBase& out, const Json& j, FieldReader& r) {
         slot->component = c->typeName();
       }
       const MethodInfo* m = c->type().findMethod(slot->operation);
+      if (!m && slot->operation == kSetEnabled && acceptsSetEnabled(*c)) {
+        Arg probe;
+        if (!std::holds_alternative<std::monostate>(slot->arg) &&
+            !convertArg(slot->arg, ArgKind::Bool, probe))
+          return slot->component + "." + kSetEnabled + " takes bool";
+        slot->resolved.reset(c);
+        return std::string();
+      }
       if (!m) return slot->component + " has no operation \"" + slot->operation + "\"";
       Arg probe;
       if (!std::holds_alternative<std::monostate>(slot->arg) && m->arg != ArgKind::None &&

@@ -18,7 +18,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 
-Vec2 toScreen(const UiDrawItem& item, Vec2 local) { return Vec2(item.localToScreen * Vec4(local, 0.0f, 1.0f)); }
+Vec2 toScreen(const UiDrawItem& item, Vec2 local) {
+  return Vec2(item.localToScreen * Vec4(local, 0.0f, 1.0f));
+}
 
 // Texture coordinates of a point of `r` given those of its bottom-left and top-right corners.
 Vec2 uvAt(const UiRect& r, Vec4 uv, Vec2 p) {
@@ -44,7 +46,8 @@ Font* UiPainter::font(const std::string& name, bool bold, const std::string& who
   std::vector<std::filesystem::path> candidates;
   std::string file = key;
   if (std::filesystem::path(file).extension().empty()) file += ".ttf";
-  if (auto p = engine_.assets().resolve(std::filesystem::path("fonts") / file)) candidates.push_back(*p);
+  if (auto p = engine_.assets().resolve(std::filesystem::path("fonts") / file))
+    candidates.push_back(*p);
   candidates.push_back(std::filesystem::path(kSystemFontDir) / file);
   auto f = std::make_unique<Font>();
   std::string error;
@@ -58,8 +61,8 @@ Font* UiPainter::font(const std::string& name, bool bold, const std::string& who
   }
   if (!ok) {
     if (reported_.insert(key).second)
-      engine_.log().error(who + ": font \"" + key + "\" cannot be read" + (error.empty() ? "" : " (" + error + ")") +
-                          "; using the default font");
+      engine_.log().error(who + ": font \"" + key + "\" cannot be read" +
+                          (error.empty() ? "" : " (" + error + ")") + "; using the default font");
     fonts_[key] = nullptr;
     if (name.empty()) return nullptr;  // not even the default: texts stay blank
     return font("", bold, who);
@@ -76,8 +79,9 @@ void UiPainter::drawCanvases(GpuCache& cache) {
   batch_.setClip(nullptr);
 }
 
-void UiPainter::drawText(const std::string& text, const UiRect& rect, float pixelSize, int alignment, bool wrap,
-                         float lineSpacing, Vec4 colour, Font& f, GpuCache& cache) {
+void UiPainter::drawText(const std::string& text, const UiRect& rect, float pixelSize,
+                         int alignment, bool wrap, float lineSpacing, Vec4 colour, Font& f,
+                         GpuCache& cache) {
   Font::Style style;
   style.pixelSize = std::max(pixelSize, 1.0f);
   style.horizontal = alignment % 3;
@@ -100,9 +104,24 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
   if (item.text) {
     const Text& t = *item.text;
     Font* f = font(t.font, t.bold, item.graphic->object().path());
-    if (f)
-      drawText(t.text, item.screenBounds, static_cast<float>(t.fontSize) * item.scale, static_cast<int>(t.alignment),
-               t.wrap, t.lineSpacing, colour, *f, cache);
+    if (!f) return;
+    auto draw = [&](Vec2 offset, Vec4 c) {
+      UiRect r = item.screenBounds;
+      r.x += offset.x * item.scale;
+      r.y += offset.y * item.scale;
+      drawText(t.text, r, static_cast<float>(t.fontSize) * item.scale,
+               static_cast<int>(t.alignment), t.wrap, t.lineSpacing, c, *f, cache);
+    };
+    if (t.shadowColor.w > 0.0f)
+      draw(t.shadowOffset, Vec4(Vec3(t.shadowColor), t.shadowColor.w * colour.w));
+    if (t.outlineColor.w > 0.0f) {
+      const Vec4 c(Vec3(t.outlineColor), t.outlineColor.w * colour.w);
+      const float w = t.outlineWidth, d = w * 0.7071f;
+      for (Vec2 o : {Vec2(w, 0), Vec2(-w, 0), Vec2(0, w), Vec2(0, -w), Vec2(d, d), Vec2(-d, d),
+                     Vec2(d, -d), Vec2(-d, -d)})
+        draw(o, c);
+    }
+    draw(Vec2(0.0f), colour);
     return;
   }
 
@@ -112,12 +131,15 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
   unsigned tex = cache.whiteTexture();
   if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
     if (raw->texture) tex = cache.texture(*raw->texture);
-    uv = Vec4(raw->uvRect.x, raw->uvRect.y, raw->uvRect.x + raw->uvRect.z, raw->uvRect.y + raw->uvRect.w);
+    uv = Vec4(raw->uvRect.x, raw->uvRect.y, raw->uvRect.x + raw->uvRect.z,
+              raw->uvRect.y + raw->uvRect.w);
   } else if (item.image && item.image->sprite && item.image->sprite->texture) {
     const Sprite& s = *item.image->sprite;
     const SpriteTexture& st = *s.texture;
-    if (st.width > 0 && st.height > 0 && st.pixels.size() >= static_cast<std::size_t>(st.width) * st.height * 4) {
-      tex = cache.rawTexture(&st, s.texture, st.width, st.height, st.pixels.data(), 1, true, false, false);
+    if (st.width > 0 && st.height > 0 &&
+        st.pixels.size() >= static_cast<std::size_t>(st.width) * st.height * 4) {
+      tex = cache.rawTexture(&st, s.texture, st.width, st.height, st.pixels.data(), 1, true, false,
+                             false);
       Vec4 r = s.uvRect();  // v from the top row, which is also row 0 of the uploaded texture
       uv = Vec4(r.x, r.w, r.z, r.y);
     }
@@ -128,6 +150,11 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
   const Image* image = item.image;
   const FillMethod fill = image ? image->fillMethod : FillMethod::None;
   const float amount = image ? image->fillAmount() : 1.0f;
+  if (image && image->imageType == ImageType::Sliced && fill == FillMethod::None && image->sprite &&
+      image->sprite->border != Vec4(0.0f)) {
+    drawSliced(item, *image->sprite, image->borderScale, local, uv, colour);
+    return;
+  }
   if (fill == FillMethod::None || amount >= 1.0f) {
     Vec2 c[4] = {toScreen(item, local.min()), toScreen(item, {local.x, local.y + local.height}),
                  toScreen(item, local.max()), toScreen(item, {local.x + local.width, local.y})};
@@ -146,7 +173,8 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
       part.height = local.height * amount;
       if (image->fillOrigin == 1) part.y = local.y + local.height - part.height;
     }
-    Vec2 lc[4] = {part.min(), {part.x, part.y + part.height}, part.max(), {part.x + part.width, part.y}};
+    Vec2 lc[4] = {
+        part.min(), {part.x, part.y + part.height}, part.max(), {part.x + part.width, part.y}};
     Vec2 c[4], t[4];
     for (int i = 0; i < 4; ++i) {
       c[i] = toScreen(item, lc[i]);
@@ -163,7 +191,8 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
   const float sweep = amount * 2.0f * kPi * (image->fillClockwise ? -1.0f : 1.0f);
   std::vector<float> angles = {start};
   const float hw = local.width * 0.5f, hh = local.height * 0.5f;
-  const float cornerAngles[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
+  const float cornerAngles[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw),
+                                 std::atan2(-hh, hw)};
   for (int turn = -1; turn <= 1; ++turn)
     for (float a : cornerAngles) {
       float x = a + 2.0f * kPi * turn;
@@ -184,11 +213,45 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
   batch_.fan(pts.data(), uvs.data(), static_cast<int>(pts.size()), colour);
 }
 
+void UiPainter::drawSliced(const UiDrawItem& item, const Sprite& sprite, float borderScale,
+                           const UiRect& local, Vec4 uv, Vec4 colour) {
+  // Border widths in local units (the sprite's native size per pixel), shrunk together when the
+  // rect is smaller than the two borders, and the same widths in texture coordinates.
+  const Vec2 perPixel =
+      sprite.nativeSize / glm::max(Vec2(sprite.rectWidth, sprite.rectHeight), Vec2(1.0f));
+  Vec4 b = sprite.border * Vec4(perPixel, perPixel) * std::max(borderScale, 0.0f);
+  const float fit = std::min(
+      {1.0f, local.width / std::max(b.x + b.z, 1e-6f), local.height / std::max(b.y + b.w, 1e-6f)});
+  b *= fit;
+  const Vec2 texel = Vec2(uv.z - uv.x, uv.w - uv.y) /
+                     glm::max(Vec2(sprite.rectWidth, sprite.rectHeight), Vec2(1.0f));
+  const float xs[4] = {local.x, local.x + b.x, local.x + local.width - b.z, local.x + local.width};
+  const float ys[4] = {local.y, local.y + b.y, local.y + local.height - b.w,
+                       local.y + local.height};
+  const float us[4] = {uv.x, uv.x + sprite.border.x * texel.x, uv.z - sprite.border.z * texel.x,
+                       uv.z};
+  const float vs[4] = {uv.y, uv.y + sprite.border.y * texel.y, uv.w - sprite.border.w * texel.y,
+                       uv.w};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+      Vec2 c[4] = {toScreen(item, {xs[col], ys[row]}), toScreen(item, {xs[col], ys[row + 1]}),
+                   toScreen(item, {xs[col + 1], ys[row + 1]}),
+                   toScreen(item, {xs[col + 1], ys[row]})};
+      Vec2 t[4] = {{us[col], vs[row]},
+                   {us[col], vs[row + 1]},
+                   {us[col + 1], vs[row + 1]},
+                   {us[col + 1], vs[row]}};
+      batch_.quad(c, t, colour);
+    }
+}
+
 void UiPainter::drawGui(const Gui& gui, GpuCache& cache) {
   batch_.setClip(nullptr);
   for (const Gui::Command& c : gui.commands()) {
     // Gui rects count from the top-left.
-    UiRect r{c.rect.x, static_cast<float>(height_) - c.rect.y - c.rect.height, c.rect.width, c.rect.height};
+    UiRect r{c.rect.x, static_cast<float>(height_) - c.rect.y - c.rect.height, c.rect.width,
+             c.rect.height};
     switch (c.kind) {
       case Gui::Kind::Texture:
         batch_.setTexture(c.rawTexture ? cache.texture(*c.rawTexture) : cache.whiteTexture());
@@ -200,7 +263,8 @@ void UiPainter::drawGui(const Gui& gui, GpuCache& cache) {
         break;
       case Gui::Kind::Label:
         if (Font* f = font("", false, "Gui"))
-          drawText(c.text, r, c.fontSize, static_cast<int>(c.alignment), true, 1.0f, c.color, *f, cache);
+          drawText(c.text, r, c.fontSize, static_cast<int>(c.alignment), true, 1.0f, c.color, *f,
+                   cache);
         break;
     }
   }

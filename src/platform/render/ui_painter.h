@@ -13,6 +13,7 @@ namespace cl {
 
 class Engine;
 class GpuCache;
+class Sprite;
 struct UiDrawItem;
 
 // Draws the canvases' graphics (images with sprites, colours and fills, texts, raw images) and
@@ -22,7 +23,9 @@ class UiPainter {
   explicit UiPainter(Engine& engine) : engine_(engine) {}
   bool init(std::string& error) { return batch_.init(error); }
 
-  void begin(int screenWidth, int screenHeight) { batch_.begin(screenWidth, screenHeight), height_ = screenHeight; }
+  void begin(int screenWidth, int screenHeight) {
+    batch_.begin(screenWidth, screenHeight), height_ = screenHeight;
+  }
   void drawCanvases(GpuCache& cache);
   void drawGui(const Gui& gui, GpuCache& cache);
   int end() {
@@ -35,8 +38,11 @@ class UiPainter {
 
  private:
   void drawItem(const UiDrawItem& item, GpuCache& cache);
-  void drawText(const std::string& text, const UiRect& rect, float pixelSize, int alignment, bool wrap,
-                float lineSpacing, Vec4 colour, Font& font, GpuCache& cache);
+  // Nine pieces: the corners at the border's size, the edges and the middle stretched.
+  void drawSliced(const UiDrawItem& item, const Sprite& sprite, float borderScale,
+                  const UiRect& local, Vec4 uv, Vec4 colour);
+  void drawText(const std::string& text, const UiRect& rect, float pixelSize, int alignment,
+                bool wrap, float lineSpacing, Vec4 colour, Font& font, GpuCache& cache);
 
   Engine& engine_;
   SpriteBatch batch_;

@@ -3,8 +3,10 @@
 #include <map>
 #include <string>
 
+#include "platform/engine/reflection.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
@@ -17,15 +19,18 @@ class EventSystemTest : public test::UiTest {
  protected:
   void SetUp() override {
     auto button = [](const std::string& name, int x) {
-      return box(name, R"("anchoredPosition": [)" + std::to_string(x) + R"(, 0], "sizeDelta": [200, 100])",
-                 R"({"type": "Image"}, {"type": "Button"})",
-                 box("Label", R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0])",
-                     R"({"type": "Text", "text": ")" + name + R"("})"));
+      return box(
+          name, R"("anchoredPosition": [)" + std::to_string(x) + R"(, 0], "sizeDelta": [200, 100])",
+          R"({"type": "Image"}, {"type": "Button"})",
+          box("Label", R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0])",
+              R"({"type": "Text", "text": ")" + name + R"("})"));
     };
     load(canvas("Overlay", button("Top", 400), 5) + "," +
-         canvas("Canvas", button("Back", 0) + "," + button("Front", 100) + "," + button("Under", 400)));
+         canvas("Canvas",
+                button("Back", 0) + "," + button("Front", 100) + "," + button("Under", 400)));
     for (const char* name : {"/Canvas/Back", "/Canvas/Front", "/Canvas/Under", "/Overlay/Top"})
-      engine().find(name)->getComponent<Button>()->onClick.addListener([this, name] { ++clicks[name]; });
+      engine().find(name)->getComponent<Button>()->onClick.addListener(
+          [this, name] { ++clicks[name]; });
   }
   Button& button(const char* path) { return *engine().find(path)->getComponent<Button>(); }
   // Screen points: the canvas centre is (640, 360) at scale 1.
@@ -40,7 +45,8 @@ TEST_F(EventSystemTest, TheTopmostGraphicTakesThePress) {
   ui->clickAt(kOverlap);
   ui->clickAt(kBackOnly);
   ui->clickAt(kTop);  // the later canvas in the hierarchy sorts below
-  EXPECT_EQ(clicks, (std::map<std::string, int>{{"/Canvas/Back", 1}, {"/Canvas/Front", 1}, {"/Overlay/Top", 1}}));
+  EXPECT_EQ(clicks, (std::map<std::string, int>{
+                        {"/Canvas/Back", 1}, {"/Canvas/Front", 1}, {"/Overlay/Top", 1}}));
 }
 
 TEST_F(EventSystemTest, BlockedHiddenAndPassThroughGraphics) {
@@ -51,10 +57,9 @@ TEST_F(EventSystemTest, BlockedHiddenAndPassThroughGraphics) {
   };
   const Case cases[] = {
       {"not interactable swallows", [this] { button("/Canvas/Front").interactable = false; }, ""},
-      {"disabled button swallows",
-       [this] { button("/Canvas/Front").setEnabled(false); }, ""},
-      {"inactive is not hit",
-       [this] { engine().find("/Canvas/Front")->setActive(false); }, "/Canvas/Back"},
+      {"disabled button swallows", [this] { button("/Canvas/Front").setEnabled(false); }, ""},
+      {"inactive is not hit", [this] { engine().find("/Canvas/Front")->setActive(false); },
+       "/Canvas/Back"},
       {"no raycast target passes through",
        [this] { engine().find("/Canvas/Front")->getComponent<Graphic>()->raycastTarget = false; },
        "/Canvas/Back"},
@@ -107,7 +112,8 @@ TEST_F(EventSystemTest, ClickPathReportsWhyAButtonCannotBePressed) {
       {nullptr, "/Canvas/Front/Label", "not a button"},
       {nullptr, "/Canvas/Back", "not interactable"},
       {[this] { engine().find("/Canvas")->setActive(false); }, "/Canvas/Front", "hidden"},
-      {[this] { rt("/Canvas/Front").setAnchoredPosition(Vec2(5000, 0)); }, "/Canvas/Front", "hidden"},
+      {[this] { rt("/Canvas/Front").setAnchoredPosition(Vec2(5000, 0)); }, "/Canvas/Front",
+       "hidden"},
       {[this] { engine().find("/Overlay/Cover")->setActive(true); }, "/Canvas/Front",
        "covered by /Overlay/Cover"},
       {nullptr, "/Canvas/Under", ""},  // Top is over it but lets presses through
@@ -130,6 +136,48 @@ TEST_F(EventSystemTest, ClickPathReportsWhyAButtonCannotBePressed) {
   EXPECT_EQ(textOf(engine(), "/Canvas/Front"), "Front");  // a button's path reads its label
   EXPECT_EQ(textOf(engine(), "/Canvas/Front/Label"), "Front");
   EXPECT_EQ(textOf(engine(), "/Nowhere"), std::nullopt);
+}
+
+// Data can show and hide objects from a button (a dialog's close button) through the object's
+// own SetActive; bad forms of it are reported when the scene loads.
+class BindingTest : public test::UiTest {};
+
+TEST_F(BindingTest, AGameObjectBindingShowsAndHidesItsTarget) {
+  load(canvas("Canvas", box("Dialog", R"("sizeDelta": [10, 10])") + "," +
+                            box("Close", R"("sizeDelta": [10, 10])",
+                                R"({"type": "Image"}, {"type": "Button", "onClick": [
+                                   {"target": "@/Canvas/Dialog", "component": "GameObject",
+                                    "operation": "SetActive", "arg": false}]})") +
+                            "," +
+                            box("Bad", R"("sizeDelta": [10, 10])",
+                                R"({"type": "Button", "onClick": [
+                                   {"target": "@/Canvas/Dialog", "component": "GameObject",
+                                    "operation": "Destroy"},
+                                   {"target": "@/Canvas/Dialog", "component": "GameObject",
+                                    "operation": "SetActive", "arg": "maybe"}]})")));
+  EXPECT_TRUE(logged("GameObject has no operation \"Destroy\" (only SetActive)"));
+  EXPECT_TRUE(logged("GameObject.SetActive takes bool"));
+  SceneObject* dialog = engine().find("/Canvas/Dialog");
+  engine().find("/Canvas/Close")->getComponent<Button>()->click();
+  EXPECT_FALSE(dialog->activeSelf());
+}
+
+// Any behaviour can be switched off and on by data without an operation of its own.
+TEST_F(BindingTest, SetEnabledSwitchesABehaviour) {
+  load(canvas("Canvas", box("Switch", R"("sizeDelta": [10, 10])",
+                            R"({"type": "Image"}, {"type": "Button", "onClick": [
+                               {"target": "@/Canvas/Target", "component": "Image",
+                                "operation": "SetEnabled", "arg": false}]})") +
+                            "," +
+                            box("Target", R"("sizeDelta": [10, 10])", R"({"type": "Image"})")));
+  Image* target = engine().find("/Canvas/Target")->getComponent<Image>();
+  engine().find("/Canvas/Switch")->getComponent<Button>()->click();
+  EXPECT_FALSE(target->enabled());
+  std::string error;
+  EXPECT_TRUE(callOperation(*target, "SetEnabled", Arg(true), nullptr, &error)) << error;
+  EXPECT_TRUE(target->enabled());
+  EXPECT_FALSE(callOperation(*target, "SetEnabled", Arg(std::string("maybe")), nullptr, &error));
+  EXPECT_EQ(error, "Image.SetEnabled takes bool");
 }
 
 }  // namespace
