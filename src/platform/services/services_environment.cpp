@@ -146,7 +146,9 @@ std::string checkInto(const std::string& path, const Json& value, Json& out, boo
   if (const Name* name = findName(path)) {
     Json v = value;
     std::string why = checkValue(*name, v, baseDir);
-    if (!why.empty()) return path + ": " + why + ", got " + value.dump();
+    // An address may carry a key: it is not repeated in the message.
+    bool address = name->kind == Kind::Address || name->kind == Kind::WebAddress;
+    if (!why.empty()) return path + ": " + why + (address ? "" : ", got " + value.dump());
     out[pointerOf(path)] = std::move(v);
     return "";
   }

@@ -54,6 +54,10 @@ TEST(ServicesEnvironmentTest, BadFilesNameTheFileAndWhatIsWrong) {
       EXPECT_NE(p.error.find(c.error), std::string::npos) << c.text << "\ngot: " << p.error;
     }
   }
+  // An address may carry a key: a message about it never repeats it.
+  ServicesParse keyed = parseServicesEnvironment(
+      R"({"crash": {"uploadUrl": "https://a b/?key=s3cret"}})", "env.json");
+  EXPECT_EQ(keyed.error.find("s3cret"), std::string::npos) << keyed.error;
   ServicesParse missing = readServicesEnvironment("/nonexistent/env.json");
   EXPECT_NE(missing.error.find("/nonexistent/env.json: cannot read"), std::string::npos)
       << missing.error;
