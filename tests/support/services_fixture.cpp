@@ -45,12 +45,7 @@ void ServicesTest::setEnv(const std::string& path, const nlohmann::json& value) 
 
 void ServicesTest::restart() {
   nlohmann::json environment = env().document();
-  engine_.reset();
-  EngineConfig config;
-  config.assetRoot = COACHLINE_ASSET_DIR;
-  config.clock = clock_;
-  config.echoLog = false;
-  engine_ = std::make_unique<Engine>(config);
+  newEngine();
   ServicesEnvironment::install(engine(), environment);
 }
 
