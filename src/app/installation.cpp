@@ -57,6 +57,7 @@ void installServices(Engine& e, const GameSetup& setup) {
   CrashReporter::install(e, setup.dataDir);
   ConsentInformation::install(e, setup.dataDir);
   installServiceAssets(e);
+  installAdvertisements(e);
 }
 
 }  // namespace

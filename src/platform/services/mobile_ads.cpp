@@ -23,6 +23,10 @@ MobileAds& MobileAds::of(Engine& engine) {
   return engine.subsystemOrAdd<MobileAds>(engine);
 }
 
+std::string MobileAds::testAdUnitId(AdKind kind) {
+  return "coachline-test/" + std::string(enumName(kind));
+}
+
 void MobileAds::initialize(std::function<void(const InitializationStatus*)> done) {
   later(initialized_ ? 0.0 : kInitSeconds, [this, done = std::move(done)] {
     if (!initialized_ && !network_.initSucceeds()) {

@@ -38,6 +38,9 @@ class MobileAds : public Subsystem {
   ~MobileAds() override;
   // The engine's library, made on first use.
   static MobileAds& of(Engine& engine);
+  // The unit ids this library publishes for trying advertisements out: always filled as the
+  // services file says, never paid.
+  static std::string testAdUnitId(AdKind kind);
 
   // Starts the library; `done` receives the adapters' states, or none when the start failed
   // (the services file's "ads.init"). A later call after a success answers at once again.
