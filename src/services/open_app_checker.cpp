@@ -20,6 +20,7 @@ void OpenAppChecker::onEnable() {
   isBannerCPShow = ads->isBannerCPShowing;
   isBannerNativeCPShow = ads->isBannerNativeCPShowing;
   AdsController::isAnyAdShowing = true;
+  open_->push_back(Ref<OpenAppChecker>(this));
   if (isBannerShow) ads->HideBanner();
   if (isBannerNativeShow) ads->HideBannerNative();
   if (isBannerCPShow) ads->HideBannerCp();
@@ -27,6 +28,17 @@ void OpenAppChecker::onEnable() {
 }
 
 void OpenAppChecker::onDisable() {
+  std::erase_if(open_.get(),
+                [this](const Ref<OpenAppChecker>& c) { return !c || c.get() == this; });
+  if (!open_->empty()) {
+    // Another full-screen panel is still up: it brings back what this one hid.
+    OpenAppChecker& last = *open_->back().get();
+    last.isBannerShow = last.isBannerShow || isBannerShow;
+    last.isBannerNativeShow = last.isBannerNativeShow || isBannerNativeShow;
+    last.isBannerCPShow = last.isBannerCPShow || isBannerCPShow;
+    last.isBannerNativeCPShow = last.isBannerNativeCPShow || isBannerNativeCPShow;
+    return;
+  }
   AdsController::isAnyAdShowing = false;
   AdsController* ads = AdsController::existing(engine());
   if (!ads) return;
