@@ -488,8 +488,11 @@ Routine GameController::LoadingFun(std::string SceneName) {
   engine().setTimeScale(1.0f);
   AllSoundON();
   show(LoadingPanel, true);
+  // Parsed on a worker while the loading panel shows; swapped in once its time is up.
+  std::shared_ptr<SceneLoad> load = engine().loadSceneAsync(SceneName);
+  load->allowActivation = false;
   co_await waitSeconds(1.5f);
-  engine().loadScene(SceneName);
+  load->allowActivation = true;
 }
 
 Routine GameController::LoadingFunWithCampaignAds(std::string SceneName) {
@@ -500,11 +503,7 @@ Routine GameController::LoadingFunWithCampaignAds(std::string SceneName) {
     if (AdsGate* still = AdsGate::of(engine()); still && still->controllerExists())
       still->ShowInterstitial();
   }
-  engine().setTimeScale(1.0f);
-  AllSoundON();
-  show(LoadingPanel, true);
-  co_await waitSeconds(1.5f);
-  engine().loadScene(SceneName);
+  startRoutine(LoadingFun(SceneName));
 }
 
 void GameController::Reward2x() {
