@@ -584,7 +584,7 @@ def mode_page():
                      size=72)])
 
 
-SUMMER_FIRST_X = 170  # the first button's centre in the list's content
+SUMMER_FIRST_X = 260  # the first button's centre in the list's content: room for the start flag
 SUMMER_STEP = 210
 SUMMER_RISE = 42  # the trail goes up and down by this much
 SUMMER_SIZE = 150
@@ -675,12 +675,12 @@ def winter_page():
 
 def loading_panel(name, path):
     """The screen shown while the play scene loads: the logo, a bus on its way and the load's bar."""
-    return obj(name, active=False, comps=[rt(*FULL), image("shade_top", (0.03, 0.05, 0.12, 1))], children=[
-        obj("Back", comps=[rt(*FULL), image("White", (0.03, 0.05, 0.12, 0.9), raycast=False)]),
-        label("Logo", "COACHLINE", 96, CENTER, (0, 150), (900, 120), color=GOLD, outline=True),
-        picture("Bus", "pic_bus", CENTER, (0, 10), (220, 110), color=(1.0, 0.8, 0.2, 1)),
-        label("Label", "LOADING...", 30, CENTER, (0, -56), (600, 40), color=SOFT),
-        g.load_bar(path + "/Bar"),
+    return obj(name, active=False, comps=[rt(*FULL), image("White", (0.03, 0.05, 0.12, 1))], children=[
+        obj("Shade", comps=[rt((0, 0.55), (1, 1)), image("shade_top", (0.25, 0.4, 0.9, 0.5), raycast=False)]),
+        label("Logo", "COACHLINE", 96, CENTER, (0, 170), (900, 120), color=GOLD, outline=True),
+        picture("Bus", "pic_bus", CENTER, (0, 40), (240, 120), color=(1.0, 0.8, 0.2, 1)),
+        label("Label", "LOADING...", 28, CENTER, (0, -50), (600, 40), color=SOFT),
+        g.load_bar(path + "/Bar", pos=(0, -100)),
         paragraph("Tip", "Tip: brake before the bends, your passengers will thank you.", 22,
                   BOTTOM, (0, 70), (900, 40))])
 
