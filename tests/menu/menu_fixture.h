@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/services/analytics_log.h"
+#include "platform/services/wall_clock.h"
 #include "platform/store/settings_service.h"
 #include "state/saved_keys.h"
 
@@ -31,8 +33,9 @@ class MenuTest : public ::testing::Test {
     std::filesystem::remove_all(dataDir_);
   }
 
-  // A new run (class-wide values reset) on the same data folder, starting in MainMenu.
-  void newRun(const Saved& saved) {
+  // A new run (class-wide values reset) on the same data folder, starting in MainMenu; the
+  // wall clock reads `utcNow` from before the scene starts when one is given.
+  void newRun(const Saved& saved, std::optional<double> utcNow = std::nullopt) {
     app_.reset();
     AppOptions o;
     o.headless = true;
@@ -42,6 +45,7 @@ class MenuTest : public ::testing::Test {
     o.dataDir = dataDir_;
     app_ = std::make_unique<Application>(o);
     for (const auto& [key, value] : saved) store().setInt(key, value);
+    if (utcNow) WallClock::of(engine()).setUtcNow(*utcNow);
     ASSERT_TRUE(engine().loadSceneNow("MainMenu"));
     step();
   }
