@@ -4,45 +4,10 @@
 #include <sstream>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/json_text.h"
 
 namespace cl {
 namespace {
-
-// Scene and prefab names come from data and the console: plain names only, never paths.
-bool isPlainName(const std::string& name) {
-  if (name.empty() || name.size() > 128 || name[0] == '.') return false;
-  for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.'))
-      return false;
-  return name.find("..") == std::string::npos;
-}
-
-// Depth of the deepest nesting, found without building anything.
-int nestingDepth(const std::string& text) {
-  int depth = 0, deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-int lineOf(const std::string& text, std::size_t byte) {
-  int line = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i)
-    if (text[i] == '\n') ++line;
-  return line;
-}
 
 const Json* member(const Json& o, const char* key) {
   auto it = o.find(key);
@@ -51,34 +16,20 @@ const Json* member(const Json& o, const char* key) {
 
 }  // namespace
 
+// Scene and prefab names come from data and the console: plain names only, never paths.
 std::optional<std::filesystem::path> SceneLoader::scenePath(const std::string& name) const {
-  if (!isPlainName(name)) return std::nullopt;
-  auto p = engine_.assets().root() / "scenes" / (name + ".json");
-  if (!std::filesystem::is_regular_file(p)) return std::nullopt;
-  return p;
+  return engine_.assets().findFile("scenes", name, ".json");
 }
 
 std::optional<std::filesystem::path> SceneLoader::prefabPath(const std::string& name) const {
-  if (!isPlainName(name)) return std::nullopt;
-  auto p = engine_.assets().root() / "prefabs" / (name + ".json");
-  if (!std::filesystem::is_regular_file(p)) return std::nullopt;
-  return p;
+  return engine_.assets().findFile("prefabs", name, ".json");
 }
 
 std::shared_ptr<const Json> SceneLoader::parseText(const std::string& text, const std::string& file,
                                                    std::string& error) {
-  if (nestingDepth(text) > kMaxNesting) {
-    error = file + ": nested deeper than " + std::to_string(kMaxNesting) + " levels";
-    return nullptr;
-  }
-  try {
-    return std::make_shared<const Json>(Json::parse(text));
-  } catch (const Json::parse_error& e) {
-    error = file + ":" + std::to_string(lineOf(text, e.byte)) + ": " + e.what();
-  } catch (const std::exception& e) {
-    error = file + ": " + e.what();
-  }
-  return nullptr;
+  auto doc = parseJsonText(text, file, error);
+  if (!doc) return nullptr;
+  return std::make_shared<const Json>(std::move(*doc));
 }
 
 std::shared_ptr<const Json> SceneLoader::parseFile(const std::filesystem::path& file, std::string& error) {
@@ -132,8 +83,7 @@ bool SceneLoader::buildScene(const Json& doc, const std::string& file, std::stri
     if (error) *error = e;
     return false;
   }
-  Build build;
-  build.file = file;
+  Build build(file);
   std::vector<SceneObject*> roots;
   ++depth_;
   for (const Json& o : *objects) {
@@ -154,8 +104,7 @@ bool SceneLoader::buildScene(const Json& doc, const std::string& file, std::stri
 
 SceneObject* SceneLoader::instantiatePrefab(const std::string& name, SceneObject* parent, std::string* error,
                                             const Vec3* position, const Quat* rotation) {
-  Build build;
-  build.file = name + ".json";
+  Build build(name + ".json");
   ++depth_;
   Json request = {{"prefab", name}};
   SceneObject* root = buildPrefabInstance(request, parent, nullptr, build);
@@ -180,6 +129,17 @@ void SceneLoader::finish(Build& build, const std::vector<SceneObject*>& roots) {
   for (SceneObject* r : roots) engine_.createBehaviours(*r);
 }
 
+SceneObject* SceneLoader::newObject(std::string name, SceneObject* parent, Build& build) {
+  if (build.created == kMaxObjectsPerLoad) {
+    build.errors.push_back(build.topFile + ": the load would create more than " +
+                           std::to_string(kMaxObjectsPerLoad) + " objects; the rest is left out");
+    ++build.created;  // reported once
+  }
+  if (build.created > kMaxObjectsPerLoad) return nullptr;
+  ++build.created;
+  return engine_.createObject(std::move(name), parent);
+}
+
 SceneObject* SceneLoader::buildObject(const Json& o, SceneObject* parent, SceneObject* prefabRoot, Build& build) {
   if (member(o, "prefab")) return buildPrefabInstance(o, parent, prefabRoot, build);
   std::string name = "Object";
@@ -187,7 +147,8 @@ SceneObject* SceneLoader::buildObject(const Json& o, SceneObject* parent, SceneO
     if (n->is_string()) name = n->get<std::string>();
     else report(build, parent, "\"name\" must be text");
   }
-  SceneObject* object = engine_.createObject(std::move(name), parent);
+  SceneObject* object = newObject(std::move(name), parent, build);
+  if (!object) return nullptr;
   applyTransform(*object, o, build);
   if (const Json* c = member(o, "components")) addComponents(*object, *c, prefabRoot, build);
   if (const Json* children = member(o, "children")) {
@@ -224,17 +185,20 @@ void SceneLoader::applyTransform(SceneObject& object, const Json& o, Build& buil
   Transform& tr = object.transform();
   if (const Json* p = member(o, "position")) {
     Vec3 v;
+    r.where = "transform.position";
     if (FieldCodec<Vec3>::read(v, *p, r)) tr.setLocalPosition(v);
   }
   if (const Json* q = member(o, "rotation")) {
     Quat v;
+    r.where = "transform.rotation";
     if (FieldCodec<Quat>::read(v, *q, r)) tr.setLocalRotation(v);
   }
   if (const Json* s = member(o, "scale")) {
     Vec3 v;
+    r.where = "transform.scale";
     if (FieldCodec<Vec3>::read(v, *s, r)) tr.setLocalScale(v);
   }
-  for (const auto& e : r.errors) report(build, &object, "transform" + e);
+  for (const auto& e : r.errors) report(build, &object, e);
 }
 
 void SceneLoader::addComponents(SceneObject& object, const Json& list, SceneObject* prefabRoot, Build& build) {
@@ -302,17 +266,24 @@ SceneObject* SceneLoader::buildPrefabInstance(const Json& o, SceneObject* parent
       report(build, parent, "prefab \"" + name + "\" contains itself");
       return nullptr;
     }
+  if (build.prefabStack.size() >= static_cast<std::size_t>(kMaxPrefabDepth)) {
+    report(build, parent,
+           "prefab \"" + name + "\" is nested deeper than " + std::to_string(kMaxPrefabDepth) +
+               " prefabs");
+    return nullptr;
+  }
   std::string error;
   auto doc = prefab(name, error);
   if (!doc) {
     report(build, parent, error);
     return nullptr;
   }
+  SceneObject* root = newObject("Object", parent, build);
+  if (!root) return nullptr;
   std::string outerFile = build.file;
   build.file = name + ".json";
   build.prefabStack.push_back(name);
   const Json& rootJson = (*doc)["objects"][0];
-  SceneObject* root = engine_.createObject("Object", parent);
   // Build the prefab's root in place so that "@/" inside the prefab names this instance.
   {
     if (const Json* n = member(rootJson, "name"); n && n->is_string()) root->setName(n->get<std::string>());

@@ -24,7 +24,10 @@ class SceneObject;
 // Bad data is reported with file, object path and field, and the rest of the file still loads.
 class SceneLoader {
  public:
-  static constexpr int kMaxNesting = 64;
+  // Caps that keep data from exhausting the stack or the memory: prefabs inside prefabs, and the
+  // objects one load (a scene, or an instance with everything inside it) may create.
+  static constexpr int kMaxPrefabDepth = 32;
+  static constexpr std::size_t kMaxObjectsPerLoad = 200000;
 
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
@@ -45,12 +48,17 @@ class SceneLoader {
 
  private:
   struct Build {
-    std::string file;
+    explicit Build(std::string topFile) : file(topFile), topFile(std::move(topFile)) {}
+    std::string file;     // the file being read: the top file or a prefab inside it
+    std::string topFile;  // the scene, or the prefab instantiated
     std::vector<FieldReader::Deferred> deferred;
     std::vector<std::string> errors;
     std::vector<std::string> prefabStack;  // guards against prefabs that contain themselves
+    std::size_t created = 0;
   };
 
+  // A new object of the build; none once the build has created its share.
+  SceneObject* newObject(std::string name, SceneObject* parent, Build& build);
   SceneObject* buildObject(const Json& o, SceneObject* parent, SceneObject* prefabRoot, Build& build);
   // `enclosingRoot` is the prefab instance whose file holds this one (none in a scene file).
   SceneObject* buildPrefabInstance(const Json& o, SceneObject* parent, SceneObject* enclosingRoot, Build& build);

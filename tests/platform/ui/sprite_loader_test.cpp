@@ -33,6 +33,10 @@ class SpriteLoaderTest : public ::testing::Test {
     write("outside.json", R"({"texture": "atlas", "rect": [3, 0, 2, 2]})");
     write("pill.json", R"({"generate": "rounded", "size": [30, 10], "radius": 5, "color": [0, 1, 0, 1]})");
     write("odd.json", R"({"generate": "star"})");
+    write("deep.json",
+          R"({"generate": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    write("huge.json", R"({"generate": "solid", "size": [16384, 16384]})");
+    write("climbs.json", R"({"texture": "../textures/atlas"})");
     Sprite::installLoader(assets_);
   }
   ~SpriteLoaderTest() override { std::filesystem::remove_all(root_); }
@@ -71,11 +75,17 @@ TEST_F(SpriteLoaderTest, BadFilesReportTheFileAndTheProblem) {
   for (Case c : {Case{"broken", "cannot decode image textures/broken.png"},
                  Case{"outside", "textures/outside.json: \"rect\" lies outside the 4x2 texture"},
                  Case{"odd", "textures/odd.json: unknown \"generate\" \"star\""},
-                 Case{"missing", "no sprite named \"missing\""}}) {
+                 Case{"missing", "no sprite named \"missing\""},
+                 Case{"deep", "textures/deep.json: nested deeper than 64 levels"},
+                 Case{"huge", "textures/huge.json: \"size\" must be [width, height]"},
+                 Case{"climbs", "bad texture name \"../textures/atlas\""}}) {
     std::string error;
     EXPECT_FALSE(assets_.load<Sprite>(c.name, &error)) << c.name;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
+  // A name longer than the file system allows is no file, never an exception.
+  std::string error;
+  EXPECT_FALSE(assets_.load<Sprite>(std::string(300, 'a'), &error));
 }
 
 }  // namespace
