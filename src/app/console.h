@@ -41,6 +41,9 @@ struct ConsoleArgs {
 class Console {
  public:
   using Handler = std::function<ConsoleReply(const ConsoleArgs& args)>;
+  // A command runs at most this many frames (over four hours of game time at 60 a second), so
+  // that no count can overflow or keep the console away for days.
+  static constexpr int kMaxFramesPerCommand = 1000000;
 
   Console(Engine& engine, double fixedDt);
 

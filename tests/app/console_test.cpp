@@ -175,6 +175,31 @@ TEST_F(ConsoleTest, EveryCommandAnswersInItsShape) {
   EXPECT_TRUE(console.quitRequested());
 }
 
+TEST_F(ConsoleTest, CountsAndValuesBeyondTheLimitsAreRefused) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    std::string line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"frames 1000001", "frames: at most 1000000 frames at a time"},
+      {"frames 2147483647", "frames: at most 1000000 frames at a time"},
+      {"advance 1e10", "advance: at most 1000000 frames at a time"},
+      {"advance 16667", "advance: at most 1000000 frames at a time"},
+      {"wait-scene Nowhere 1e300", "wait-scene: at most 1000000 frames at a time"},
+      {"set /Holder GameManager _Coins " + deep, "nested deeper than 64 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 40));
+    Json got = answer(c.line);
+    EXPECT_EQ(got.value("ok", true), false);
+    std::string error = got.value("error", "");
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_LT(error.size(), 300u);  // the value is never printed back
+  }
+  EXPECT_EQ(engine().frameCount(), 0u);
+}
+
 TEST_F(ConsoleTest, SplitsAtBlanksAndKeepsQuotedBlanks) {
   struct Case {
     const char* line;

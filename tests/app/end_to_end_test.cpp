@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,15 +29,17 @@ class EndToEndTest : public ::testing::Test {
   }
   ~EndToEndTest() override { fs::remove_all(dir_); }
 
-  // The answers, one JSON value per line of output; `env` is put before the command.
+  // The answers, one JSON value per line of output; `env` is put before the command, and the
+  // program must end with `status`.
   std::vector<Json> run(const std::string& commands, const std::string& args,
-                        const std::string& env = "") {
+                        const std::string& env = "", int status = 0) {
     std::ofstream(dir_ / "in.txt") << commands;
     std::string cmd = env + " \"" COACHLINE_BINARY_DIR "/coachline\" --headless " + args + " < \"" +
                       (dir_ / "in.txt").string() + "\" > \"" + (dir_ / "out.txt").string() +
                       "\" 2> \"" + (dir_ / "err.txt").string() + "\"";
-    int status = std::system(cmd.c_str());
-    EXPECT_EQ(status, 0) << cmd << "\n" << read("err.txt");
+    int result = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == status) << cmd << "\n"
+                                                                    << read("err.txt");
     std::vector<Json> answers;
     std::istringstream out(read("out.txt"));
     for (std::string line; std::getline(out, line);) {
@@ -95,6 +98,26 @@ TEST_F(EndToEndTest, AScriptGoesOnPastAnUnusableFolderAndAMissingScene) {
   EXPECT_EQ(answers[3]["ok"], false);
   EXPECT_NE(read("err.txt").find("in-memory store"), std::string::npos) << read("err.txt");
   EXPECT_NE(read("err.txt").find("No scene named \"NoSuchScene\""), std::string::npos);
+}
+
+TEST_F(EndToEndTest, AScriptThatIsAFolderAndScreenshotsOverOtherFilesAreRefused) {
+  fs::create_directories(dir_ / "scripts");
+  run("", "--script \"" + (dir_ / "scripts").string() + "\" " + data(), "", 1);
+  EXPECT_NE(read("err.txt").find("--script: \"" + (dir_ / "scripts").string() + "\" is not a file"),
+            std::string::npos)
+      << read("err.txt");
+
+  fs::create_directories(dir_ / "shot.png");
+  auto answers = run("screenshot \"" + (dir_ / "shot.png").string() + "\"\nscreenshot \"" +
+                         (dir_ / "none" / "x.png").string() + "\"\nframes 3\nquit\n",
+                     "--console " + data());
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[0]["ok"], false);
+  EXPECT_NE(answers[0].value("error", "").find("is not a regular file"), std::string::npos)
+      << answers[0];
+  EXPECT_NE(answers[1].value("error", "").find("does not exist"), std::string::npos) << answers[1];
+  EXPECT_TRUE(fs::is_directory(dir_ / "shot.png"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "shot.png"));
 }
 
 }  // namespace
