@@ -7,7 +7,9 @@
 
 #include "app/console.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json.h"
 #include "platform/engine/json_text.h"
+#include "platform/engine/reflection.h"
 #include "platform/services/analytics_log.h"
 #include "platform/store/settings_service.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/services/ads_gate.h"

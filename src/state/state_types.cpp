@@ -9,9 +9,9 @@
 namespace cl {
 
 void registerStateTypes(TypeRegistry& registry) {
-  registry.addOnce<GameManager>("GameManager");
-  registry.addOnce<SoundManager>("SoundManager");
-  registry.addOnce<MusicControll>("MusicControll");
+  registry.add<GameManager>("GameManager");
+  registry.add<SoundManager>("SoundManager");
+  registry.add<MusicControll>("MusicControll");
 }
 
 void installStateSubsystems(Engine& engine) {

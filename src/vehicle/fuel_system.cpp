@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/packages/vehicle/race_button.h"
 #include "platform/physics/collider.h"

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

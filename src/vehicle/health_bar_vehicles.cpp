@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collision.h"
 #include "platform/store/settings_service.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/json.h"
 #include "platform/engine/json_text.h"
 
 namespace cl {

@@ -8,6 +8,7 @@
 #include "platform/audio/null_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json.h"
 #include "platform/engine/json_text.h"
 
 namespace cl {
@@ -44,7 +45,7 @@ std::shared_ptr<Asset> loadMixer(Assets& assets, const std::string& name, std::s
 }  // namespace
 
 void registerAudioTypes(TypeRegistry& registry) {
-  registry.addOnce<AudioSource>("AudioSource");
+  registry.add<AudioSource>("AudioSource");
 }
 
 void installAudio(Engine& engine, AudioBackendKind kind) {

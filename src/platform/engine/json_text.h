@@ -1,13 +1,12 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace cl {
+#include "platform/engine/json.h"
 
-using Json = nlohmann::json;
+namespace cl {
 
 // Every JSON text the game reads (scene, prefab and asset files, console values) is nested at
 // most this deep. Deeper texts are refused before anything is built, so that no recursive walk

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/json_text.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 namespace {

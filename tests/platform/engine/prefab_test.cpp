@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_loader.h"
 
 namespace cl {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/event.h"
 #include "platform/engine/json_text.h"
+#include "platform/engine/reflection.h"
 #include "support/engine_fixture.h"
 
 namespace cl {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/engine/reflection.h"
 #include "platform/render/image_io.h"
 #include "platform/render/mesh_primitives.h"
 #include "platform/render/terrain.h"
