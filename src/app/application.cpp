@@ -60,7 +60,11 @@ void Application::installSubsystems() {
     SettingsService::install(e, options_.dataDir);
   }
   e.addSubsystem(std::make_unique<AnalyticsLog>(e));
-  if (!options_.dataDir.empty()) OsBridge::install(e, options_.dataDir);
+  if (!options_.dataDir.empty()) {
+    OsBridge& bridge = OsBridge::install(e, options_.dataDir);
+    // The player hears of it at once: what is won now is kept, but not on the device yet.
+    if (!SettingsService::of(e).store().writable()) bridge.showToast(kCannotSaveToast, 1);
+  }
   installPhysics(e);
   // The window first: it pumps the window's events, which the input then applies in the same
   // frame, and input before the user interface, so that a touch reaches the widgets at once.

@@ -18,6 +18,10 @@ class Engine;
 // runs the real loop, the console, or the screenshot mode.
 class Application {
  public:
+  // Shown when the store can be read but not written (a full disk, a read-only folder).
+  static constexpr const char* kCannotSaveToast =
+      "Progress cannot be saved on this device right now; it is kept and saved once there is room";
+
   explicit Application(AppOptions options);
   ~Application();
 

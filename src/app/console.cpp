@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/engine/engine.h"
+#include "platform/store/settings_service.h"
 
 namespace cl {
 
@@ -125,6 +126,9 @@ void Console::serve(std::istream& in, std::ostream& out) {
     if (answer.empty()) continue;
     out << answer << '\n';
     out.flush();
+    // No frame may run while the console waits for its next line, so what the game changed
+    // goes to the writer now rather than at a frame's write-behind tick.
+    SettingsService::of(engine_).store().requestSave();
   }
 }
 

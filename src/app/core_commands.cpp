@@ -166,6 +166,10 @@ Reply settingsCommand(Engine& engine, const Args& a) {
     store.requestSave();
     return Reply::success({{"key", a[1]}, {"existed", existed}});
   }
+  if (sub == "flush" && a.size() == 1) {
+    // True only when every change so far is on the disk.
+    return Reply::success({{"flushed", SettingsService::of(engine).flush()}});
+  }
   if (sub == "dump" && a.size() == 1) {
     Json list = Json::array();
     for (const auto& [key, value] : store.dump())
@@ -317,7 +321,7 @@ void addCoreCommands(Console& console) {
 
   console.addCommand("settings",
                      "settings get KEY | settings set KEY int|float|string VALUE | "
-                     "settings delete KEY | settings dump",
+                     "settings delete KEY | settings dump | settings flush",
                      [&engine](const Args& a) { return settingsCommand(engine, a); });
 
   console.addCommand("events", "events", [&engine](const Args& a) {

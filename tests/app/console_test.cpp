@@ -136,6 +136,7 @@ TEST_F(ConsoleTest, EveryCommandAnswersInItsShape) {
        {{"settings", Json::parse(R"([{"key": "FuelValue", "type": "float", "value": 0.1},
           {"key": "Game_Coins", "type": "int", "value": 390},
           {"key": "Game_TotalPoints", "type": "int", "value": 0}])")}}},
+      {"settings flush", {{"flushed", false}}},  // a store in memory never reaches a disk
       {"settings", {}, "usage: settings get KEY"},
       {"settings frob X", {}, "usage: settings get KEY"},
       {"frames 3", {{"frameCount", 3}}},
@@ -152,7 +153,7 @@ TEST_F(ConsoleTest, EveryCommandAnswersInItsShape) {
       {"find /Holder", {{"persistent", true}}},  // the holder survived the change
       {"bogus 1 2", {}, "unknown command \"bogus\""},
       {"find \"/Canvas", {}, "unterminated quote"},
-      {"quit", {{"flushed", true}}},
+      {"quit", {{"flushed", false}}},  // the store lives in memory: nothing reached a disk
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -281,7 +282,7 @@ TEST_F(ConsoleTest, ServeAnswersEachCommandOnceUntilQuit) {
   for (std::string l; std::getline(answers, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 3u) << out.str();
   EXPECT_EQ(lines[0], R"({"ok":true,"scene":"ConsoleTest"})");
-  EXPECT_EQ(lines[2], R"({"ok":true,"flushed":true})");
+  EXPECT_EQ(lines[2], R"({"ok":true,"flushed":false})");
   EXPECT_FALSE(settings(engine()).hasKey("After"));
   EXPECT_EQ(engine().frameCount(), 2u);
 }
