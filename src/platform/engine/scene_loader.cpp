@@ -56,16 +56,23 @@ std::shared_ptr<const Json> SceneLoader::parseScene(const std::string& name, std
 std::shared_ptr<const Json> SceneLoader::prefab(const std::string& name, std::string& error) {
   auto it = prefabs_.find(name);
   if (it != prefabs_.end()) return it->second;
+  if (auto failed = failedPrefabs_.find(name); failed != failedPrefabs_.end()) {
+    error = failed->second;
+    return nullptr;
+  }
   auto path = prefabPath(name);
   if (!path) {
     error = "no prefab named \"" + name + "\"";
     return nullptr;
   }
-  auto doc = parseFile(*path, error);
-  if (!doc) return nullptr;
-  const Json* objects = doc->is_object() ? member(*doc, "objects") : nullptr;
-  if (!objects || !objects->is_array() || objects->size() != 1 || !(*objects)[0].is_object()) {
-    error = path->filename().string() + ": a prefab holds exactly one root object in \"objects\"";
+  std::string why;
+  auto doc = parseFile(*path, why);
+  const Json* objects = doc && doc->is_object() ? member(*doc, "objects") : nullptr;
+  if (doc &&
+      (!objects || !objects->is_array() || objects->size() != 1 || !(*objects)[0].is_object()))
+    why = path->filename().string() + ": a prefab holds exactly one root object in \"objects\"";
+  if (!why.empty()) {
+    error = failedPrefabs_[name] = why;
     return nullptr;
   }
   prefabs_[name] = doc;
@@ -73,7 +80,11 @@ std::shared_ptr<const Json> SceneLoader::prefab(const std::string& name, std::st
 }
 
 void SceneLoader::report(Build& build, const SceneObject* object, const std::string& message) {
-  build.errors.push_back(build.file + ": " + (object ? object->path() + ": " : std::string()) + message);
+  if (build.full()) {
+    ++build.unreported;  // counted without building the text: there may be millions
+    return;
+  }
+  build.problem(build.file + ": " + (object ? object->path() + ": " : std::string()) + message);
 }
 
 bool SceneLoader::buildScene(const Json& doc, const std::string& file, std::string* error) {
@@ -121,24 +132,27 @@ SceneObject* SceneLoader::instantiatePrefab(const std::string& name, SceneObject
 void SceneLoader::finish(Build& build, const std::vector<SceneObject*>& roots) {
   for (auto& d : build.deferred) {
     std::string e = d.resolve();
-    if (!e.empty()) build.errors.push_back(build.file + ": " + d.where + ": " + e);
+    if (!e.empty()) build.problem(build.file + ": " + d.where + ": " + e);
   }
   build.deferred.clear();
   for (const auto& e : build.errors) engine_.log().error(e);
+  if (build.unreported > 0)
+    engine_.log().error(build.topFile + ": " + std::to_string(build.unreported) +
+                        " more problems are not shown");
   --depth_;
   if (depth_ > 0) return;  // an enclosing build creates everything once it is done
   for (SceneObject* r : roots) engine_.createBehaviours(*r);
 }
 
-SceneObject* SceneLoader::newObject(std::string name, SceneObject* parent, Build& build) {
+bool SceneLoader::spend(Build& build) {
   if (build.created == kMaxObjectsPerLoad) {
-    build.errors.push_back(build.topFile + ": the load would create more than " +
-                           std::to_string(kMaxObjectsPerLoad) + " objects; the rest is left out");
+    build.problem(build.topFile + ": the load would create more than " +
+                  std::to_string(kMaxObjectsPerLoad) + " objects; the rest is left out");
     ++build.created;  // reported once
   }
-  if (build.created > kMaxObjectsPerLoad) return nullptr;
+  if (build.created > kMaxObjectsPerLoad) return false;
   ++build.created;
-  return engine_.createObject(std::move(name), parent);
+  return true;
 }
 
 SceneObject* SceneLoader::buildObject(const Json& o, SceneObject* parent, SceneObject* prefabRoot, Build& build) {
@@ -148,8 +162,8 @@ SceneObject* SceneLoader::buildObject(const Json& o, SceneObject* parent, SceneO
     if (n->is_string()) name = n->get<std::string>();
     else report(build, parent, "\"name\" must be text");
   }
-  SceneObject* object = newObject(std::move(name), parent, build);
-  if (!object) return nullptr;
+  if (!spend(build)) return nullptr;
+  SceneObject* object = engine_.createObject(std::move(name), parent);
   applyTransform(*object, o, build);
   if (const Json* c = member(o, "components")) addComponents(*object, *c, prefabRoot, build);
   if (const Json* children = member(o, "children")) {
@@ -251,7 +265,7 @@ void SceneLoader::setFields(Component& c, const Json& fields, SceneObject* prefa
     }
     f->read(self, it.value(), r);
   }
-  for (auto& e : r.errors) build.errors.push_back(build.file + ": " + e);
+  for (auto& e : r.errors) build.problem(build.file + ": " + e);
 }
 
 SceneObject* SceneLoader::buildPrefabInstance(const Json& o, SceneObject* parent, SceneObject* enclosingRoot,
@@ -267,6 +281,9 @@ SceneObject* SceneLoader::buildPrefabInstance(const Json& o, SceneObject* parent
       report(build, parent, "prefab \"" + name + "\" contains itself");
       return nullptr;
     }
+  // An instance counts as created whether or not its prefab can be read: a broken prefab used a
+  // million times costs as much to walk as a million objects.
+  if (!spend(build)) return nullptr;
   if (build.prefabStack.size() >= static_cast<std::size_t>(kMaxPrefabDepth)) {
     report(build, parent,
            "prefab \"" + name + "\" is nested deeper than " + std::to_string(kMaxPrefabDepth) +
@@ -279,8 +296,7 @@ SceneObject* SceneLoader::buildPrefabInstance(const Json& o, SceneObject* parent
     report(build, parent, error);
     return nullptr;
   }
-  SceneObject* root = newObject("Object", parent, build);
-  if (!root) return nullptr;
+  SceneObject* root = engine_.createObject("Object", parent);
   std::string outerFile = build.file;
   build.file = name + ".json";
   build.prefabStack.push_back(name);

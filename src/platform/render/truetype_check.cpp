@@ -291,6 +291,10 @@ class Checker {
       out = Outline{};
     } else if (end - begin < 10) {
       fail("glyph " + std::to_string(glyph) + " is too short");
+    } else if (*bytes_.s16(begin + 2) > *bytes_.s16(begin + 6) ||
+               *bytes_.s16(begin + 4) > *bytes_.s16(begin + 8)) {
+      // Its bitmap is sized from this box: turned inside out it has a negative size.
+      fail("glyph " + std::to_string(glyph) + " has a bounding box turned inside out");
     } else {
       const std::int32_t contours = *bytes_.s16(begin);
       out =

@@ -129,6 +129,18 @@ TEST_F(PrefabTest, OneLoadCreatesAtMostItsShareOfObjects) {
   EXPECT_TRUE(engine_->log().lines().empty());
 }
 
+TEST_F(PrefabTest, ABrokenPrefabUsedOftenIsReadOnceAndReportedWithinBounds) {
+  write("prefabs/Broken.json", R"({"objects": [{"name": "B",,}]})");
+  std::string objects;
+  for (int i = 0; i < 500; ++i) objects += std::string(i ? "," : "") + R"({"prefab": "Broken"})";
+  write("scenes/Many.json", R"({"objects": [)" + objects + "]}");
+  ASSERT_TRUE(engine_->loadSceneNow("Many"));
+  const auto& lines = engine_->log().lines();
+  EXPECT_LE(lines.size(), static_cast<std::size_t>(SceneLoader::kMaxReportedProblems) + 1);
+  EXPECT_TRUE(engine_->log().contains("Many.json: 400 more problems are not shown"));
+  EXPECT_TRUE(engine_->log().contains("Broken.json:1:"));
+}
+
 TEST_F(PrefabTest, AsyncLoadSwapsTheSceneInAtAFrameEnd) {
   write("scenes/A.json", R"({"objects": [{"name": "InA"}]})");
   write("scenes/B.json", R"({"objects": [{"name": "InB"}]})");

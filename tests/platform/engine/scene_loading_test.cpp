@@ -206,8 +206,8 @@ TEST_F(SceneLoadingTest, MalformedOrTooDeepDocumentsFailCleanlyAndKeepTheCurrent
 }
 
 TEST_F(SceneLoadingTest, SceneNamesNeverLeaveTheScenesFolder) {
-  for (std::string name :
-       {"../CMakeLists", "/etc/passwd", "a/b", "", std::string(300, 'a').c_str()}) {
+  const std::string tooLong(300, 'a');
+  for (std::string name : {"../CMakeLists", "/etc/passwd", "a/b", "", tooLong.c_str()}) {
     EXPECT_FALSE(engine().loadSceneNow(name)) << name;
     EXPECT_FALSE(engine().sceneExists(name)) << name;
   }

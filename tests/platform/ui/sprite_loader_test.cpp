@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/assets.h"
+#include "platform/ui/image_decoder.h"
 #include "platform/ui/sprite.h"
 
 namespace cl {
@@ -86,6 +87,17 @@ TEST_F(SpriteLoaderTest, BadFilesReportTheFileAndTheProblem) {
   // A name longer than the file system allows is no file, never an exception.
   std::string error;
   EXPECT_FALSE(assets_.load<Sprite>(std::string(300, 'a'), &error));
+}
+
+TEST(ImageDecoder, AFileCutShortIsRefusedBeforeItsChunksAreRead) {
+  std::string png(reinterpret_cast<const char*>(kPng), sizeof(kPng));
+  DecodedImage image;
+  std::string reason;
+  ASSERT_TRUE(decodeRgbaImage(png, image, reason)) << reason;
+  // The data chunk claims 1 GB, which the decoder would allocate before finding it missing.
+  std::string cut = png.substr(0, 33) + std::string("\x40\x00\x00\x00IDAT", 8) + png.substr(41, 10);
+  EXPECT_FALSE(decodeRgbaImage(cut, image, reason));
+  EXPECT_EQ(reason, "a chunk runs past the end of the file");
 }
 
 }  // namespace

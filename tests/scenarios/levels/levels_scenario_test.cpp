@@ -113,7 +113,7 @@ class Player {
     Json r = cmd("get " + path + " " + comp + " " + field);
     return r["ok"] == true ? r["value"].get<double>() : std::nan("");
   }
-  void advance(double s) { must("advance " + std::to_string(s)); }
+  void advance(double s) { must("advance " + formatNumber(s)); }
   // Waits in small steps until the condition holds; false if it never did.
   bool waitFor(const std::function<bool()>& cond, double maxSeconds) {
     for (double t = 0; t < maxSeconds; t += kStep) {
@@ -147,8 +147,7 @@ class Player {
   // Moves the bus to a road point, keeping its heading; the road there must run that way.
   void teleport(Point p) {
     releaseKeys();
-    must(std::string("teleport ") + kBus + " " + std::to_string(p.x) + " 0.4 " +
-         std::to_string(p.z));
+    must(std::string("teleport ") + kBus + " " + formatNumber(p.x) + " 0.4 " + formatNumber(p.z));
     advance(0.2);
   }
 
