@@ -69,10 +69,8 @@ std::shared_ptr<Asset> loadTexture(Assets& assets, const std::string& name, std:
 
 }  // namespace
 
-Renderer& installRenderer(Engine& engine, RenderOptions options) {
+void addRenderAssetLoaders(Engine& engine) {
   Assets& assets = engine.assets();
-  addPrimitiveMeshes(assets);
-  addGeneratedTextures(assets);
   assets.addLoader(Mesh::kAssetKind, [](Assets&, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
     error = "no mesh \"" + name + "\" (meshes: Box, Cylinder, Sphere, Capsule, Plane, Quad)";
     return nullptr;
@@ -110,6 +108,12 @@ Renderer& installRenderer(Engine& engine, RenderOptions options) {
         for (const auto& p : problems) engine.log().error(p);
         return m;
       });
+}
+
+Renderer& installRenderer(Engine& engine, RenderOptions options) {
+  addPrimitiveMeshes(engine.assets());
+  addGeneratedTextures(engine.assets());
+  addRenderAssetLoaders(engine);
   return engine.addSubsystem(std::make_unique<Renderer>(engine, std::move(options)));
 }
 

@@ -16,5 +16,8 @@ void registerRenderTypes(TypeRegistry& registry);
 // assets/textures/NAME.json) and materials (assets/materials/NAME.json). Install the UI first
 // so that the renderer draws the canvases. Returns the renderer.
 Renderer& installRenderer(Engine& engine, RenderOptions options = {});
+// Only the loaders of textures, render textures and materials (what installRenderer adds besides
+// the built-in meshes and textures), for tools that read those files without drawing.
+void addRenderAssetLoaders(Engine& engine);
 
 }  // namespace cl
