@@ -18,10 +18,6 @@ class Engine;
 // runs the real loop, the console, or the screenshot mode.
 class Application {
  public:
-  // Shown when the store can be read but not written (a full disk, a read-only folder).
-  static constexpr const char* kCannotSaveToast =
-      "Progress cannot be saved on this device right now; it is kept and saved once there is room";
-
   explicit Application(AppOptions options);
   ~Application();
 
@@ -35,7 +31,7 @@ class Application {
   static std::string startScene(const std::filesystem::path& assetDir);
 
  private:
-  void installSubsystems();
+  void install();
   void reportInertOptions();
   void enterFirstScene();
   int runRealLoop(const std::atomic<bool>* interrupted);

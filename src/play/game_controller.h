@@ -15,17 +15,19 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "vehicle/vehicle_condition_host.h"
 
 namespace cl {
 
 class SceneObject;
 class TimeCounter;
+struct IntKey;
 
 // The play scene's hub. On creation it publishes itself in _instance, activates the vehicle
 // chosen in the garage and aims the driving camera at it; on start it builds the level of the
 // chosen play mode from content the scene already holds. Missions, doors, level ends and the
 // fuel and damage behaviours reach panels, cameras, passengers and vehicles through it.
-class GameController : public Behaviour {
+class GameController : public VehicleConditionHost {
  public:
   // The live controller of the play scene; none outside it.
   static inline ClassValue<Ref<GameController>> _instance{};
@@ -98,7 +100,7 @@ class GameController : public Behaviour {
   void tessst();
   void AllSoundON();
   void AllSoundOff();
-  void Display_Message(std::string str);
+  void Display_Message(std::string str) override;
   void Tutorial_Handle();
   void ResetPosition(Transform* target);
   // Scene-bound form: the target's object path ("/Trucks/Bus0").
@@ -116,7 +118,7 @@ class GameController : public Behaviour {
 
   // Level ends and checkpoints.
   void CheckPointFunct();
-  void PassangerOut();
+  void PassangerOut() override;
 
   // Station panels ("Cash" or "ADS").
   void OnFuelFillStation(std::string act);
@@ -124,16 +126,21 @@ class GameController : public Behaviour {
 
   // ---- helpers for the play scene's behaviours ----
   // Trucks["VehicleNumber"]; none when the saved number is outside the array.
-  SceneObject* selectedVehicle() const;
+  SceneObject* selectedVehicle() const override;
   int selectedIndex() const;
   // Freeze / release: the vehicle's rigid body kinematic or not. Nothing without one.
   static void freeze(SceneObject* vehicle);
   static void release(SceneObject* vehicle);
   void freezeSelected() { freeze(selectedVehicle()); }
-  void releaseSelected() { release(selectedVehicle()); }
+  void releaseSelected() override { release(selectedVehicle()); }
   // The failure event of a water entry, a passenger thrown out or a wreck, by play mode:
   // "Fail"+FreeMode, "FailummerLevel"+LevelNoSummer, none in a Winter level.
-  void sendFailureEvent();
+  void sendFailureEvent() override;
+  // What the vehicles' fuel and damage ask of the scene.
+  void showPanel(Panel panel, bool shown) override;
+  bool passengerAboard() const override;
+  Image* passengerSatisfaction() const override { return Passanger_FillBar.get(); }
+  void completeSummerMission(SceneObject& vehicle) override;
   // The player asked the device to keep its screen on for this scene.
   bool keepsScreenOn() const { return keepScreenOn_; }
 
@@ -145,7 +152,8 @@ class GameController : public Behaviour {
   // "X"+FreeMode in free mode, "Y"+LevelNoSummer in a Summer level, nothing in a Winter level.
   void sendModeEvent(const char* freeName, const char* summerName);
   void setSoundsEnabled(bool enabled);
-  void startDefaultLevel(const std::string& why);
+  // A saved level number outside the scene's `levels` of that set is written as 1.
+  void correctLevelNumber(const IntKey& key, int levels, const char* set);
   void openStorePage();
 
   bool keepScreenOn_ = false;

@@ -10,7 +10,6 @@
 namespace cl {
 
 class Collider;
-class GameController;
 class Image;
 class RaceButton;
 class Text;

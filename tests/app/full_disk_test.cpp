@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "app/console.h"
+#include "app/installation.h"
 #include "platform/engine/engine.h"
 #include "platform/services/os_bridge.h"
 #include "platform/store/settings_store.h"
@@ -50,7 +51,7 @@ TEST(FullDisk, TheGameShowsSavedProgressSaysItCannotSaveAndNeverClaimsItDid) {
     Console& console = app.console();
     CL_CHECK_OR_REPORT(console.execute("settings get Game_Coins").find("\"value\":390") !=
                        std::string::npos);
-    CL_CHECK_OR_REPORT(toastShown(app.engine(), Application::kCannotSaveToast));
+    CL_CHECK_OR_REPORT(toastShown(app.engine(), kCannotSaveToast));
     CL_CHECK_OR_REPORT(
         console.execute("call /Holder GameManager set_Coins 500").find("\"ok\":true") !=
         std::string::npos);

@@ -8,7 +8,8 @@ namespace cl {
 class Assets;
 
 // Names of the sounds made in code: click, typing, door_open, door_close, customer_hit,
-// water_splash, repair_loop, refill_loop, checkpoint, coins, win, applause, music_1, music_2.
+// water_splash, repair_loop, refill_loop, checkpoint, coins, win, applause, music_1, music_2,
+// menu_music.
 const std::vector<std::string>& generatedCueNames();
 // Registers each of them as an AudioClip asset; the samples are made when first played.
 void registerGeneratedCues(Assets& assets);

@@ -45,6 +45,7 @@ struct ScreenshotResult {
 // screenshot asked for and shows the frame.
 class Renderer : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Window; }
   Renderer(Engine& engine, RenderOptions options);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
@@ -63,6 +64,10 @@ class Renderer : public Subsystem {
 
   bool fullscreen() const;
   void setFullscreen(bool on);
+  // Desktop services of the window. The screen-saver choice holds from before the window
+  // opens; without a window the clipboard answers false.
+  void setScreenSaverEnabled(bool enabled);
+  bool setClipboardText(const std::string& text);
   bool vsyncActive() const;
 
   // Every SDL event the window receives is handed on (as const SDL_Event*), e.g. to the input
@@ -123,6 +128,7 @@ class Renderer : public Subsystem {
   std::uint64_t framesDrawn_ = 0;
   double lastPresent_ = -1.0;
   Vec3 ambient_{0.42f, 0.45f, 0.5f};
+  bool screenSaverEnabled_ = true;
 };
 
 }  // namespace cl

@@ -17,6 +17,7 @@ class Engine;
 // settings(engine).
 class SettingsService : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Store; }
   SettingsService(Engine& engine, std::unique_ptr<SettingsStore> store);
   ~SettingsService() override;
 
