@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds, and runs every test: once in a
-# normal build and once under AddressSanitizer + UndefinedBehaviorSanitizer.
+# normal build and once under AddressSanitizer + UndefinedBehaviorSanitizer in a German locale.
+# Then the robustness runs in their short form: a kill -9 soak of the store (scripts/soak.py)
+# and each fuzz target for a minute (scripts/fuzz.sh); both take a count or a time for long runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -23,6 +25,15 @@ echo "== format =="
 echo "== normal build =="
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-echo "== sanitizer build =="
+echo "== kill -9 soak =="
+python3 "$root/scripts/soak.py" --kills 50
+
+echo "== sanitizer build, German locale =="
+# Numbers in text must never take the locale's decimal comma: the test programs set the locale
+# their environment names.
+export LC_ALL=de_DE.UTF-8
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCOACHLINE_SANITIZE=ON -DCOACHLINE_BENCH=OFF
+
+echo "== fuzzing =="
+"$root/scripts/fuzz.sh" 60
