@@ -1,4 +1,4 @@
-// Console lines, one command a line, against a small scene holding a probe of every field kind.
+// Console lines, one command a line, against a small scene holding every field kind.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -13,17 +13,17 @@
 #include "platform/services/analytics_log.h"
 #include "platform/store/settings_service.h"
 #include "platform/ui/ui.h"
-#include "probe.h"
+#include "support/field_kinds.h"
 
 using namespace cl;
 
 namespace {
 constexpr const char* kScene = R"({"objects": [
-  {"name": "Holder", "persistent": true, "components": [{"type": "Probe", "number": 3}]},
+  {"name": "Holder", "persistent": true, "components": [{"type": "Everything", "number": 3}, {"type": "Target"}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Button", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
     {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "Hi"}]}]},
-  {"name": "Thing", "components": [{"type": "Probe", "other": "@/Holder", "panel": "@/Canvas"}]}]})";
+  {"name": "Thing", "components": [{"type": "Everything", "target": "@/Holder:Target", "panel": "@/Canvas"}]}]})";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   installUi(engine);
   installAudio(engine, AudioBackendKind::Null);
   registerUiTypes(engine.types());
-  engine.types().add<fuzz::Probe>("Probe");
+  test::registerFieldKinds(engine.types());
   engine.loadSceneFromText("FuzzConsole", kScene);
   Console console(engine, 1.0 / 60.0);
   addCoreCommands(console);

@@ -31,25 +31,25 @@ def deep(n=DEEP):
 # ---- scenes and prefabs: a scene, then prefab files P1, P2, ... after lines of "----" ------
 
 def scenes():
-    probe = {"type": "Probe", "flag": True, "number": 7, "ratio": 0.5, "label": "x",
+    every_field = {"type": "Everything", "flag": True, "number": 7, "ratio": 0.5, "label": "x",
              "size": [1, 2], "offset": [1, 2, 3], "colour": [1, 0, 0, 1], "turn": [0, 90, 0],
-             "mode": "Winter", "panel": "@/B", "pose": "@/B", "other": "@/B:Probe",
-             "list": ["@/A", "@/B"], "records": [{"coins": 3, "text": "t", "weights": [1.5]}],
-             "clicked": [{"target": "@/B", "component": "Probe", "operation": "Count",
-                          "argument": 2}]}
+             "mode": "Winter", "panel": "@/B", "pose": "@/B", "target": "@/B:Target",
+             "list": ["@/A", "@/B"], "prizes": [{"coins": 3, "text": "t"}],
+             "clicked": [{"target": "@/B", "component": "Target", "operation": "Count",
+                          "arg": 2}]}
     write("scene_loader_fuzz", "every_field.json", json.dumps({"objects": [
         {"name": "A", "tag": "Player", "layer": 3, "active": True, "position": [0, 1, 2],
-         "rotation": [0, 0, 0, 1], "scale": [1, 1, 1], "components": [probe],
+         "rotation": [0, 0, 0, 1], "scale": [1, 1, 1], "components": [every_field],
          "children": [{"name": "C", "active": False}]},
-        {"name": "B", "persistent": True, "components": [{"type": "Probe"}]},
+        {"name": "B", "persistent": True, "components": [{"type": "Target"}]},
         {"prefab": "P1", "name": "Inst", "overrides": [
-            {"path": "Door", "components": {"Probe": {"number": 9}}}]}]}) +
-        "\n----\n" + json.dumps({"objects": [{"name": "Bus", "components": [{"type": "Probe"}],
+            {"path": "Door", "components": {"Everything": {"number": 9}}}]}]}) +
+        "\n----\n" + json.dumps({"objects": [{"name": "Bus", "components": [{"type": "Target"}],
                                              "children": [{"name": "Door", "components": [
-                                                 {"type": "Probe", "panel": "@/"}]}]}]}))
+                                                 {"type": "Everything", "panel": "@/"}]}]}]}))
     # Crashed: a value nested 100,000 deep printed back into an error overflowed the stack.
     write("scene_loader_fuzz", "deep_value.json",
-          '{"objects": [{"name": "X", "components": [{"type": "Probe", "flag": ' + deep() +
+          '{"objects": [{"name": "X", "components": [{"type": "Everything", "flag": ' + deep() +
           '}]}]}')
     # Crashed: a chain of 3,000 distinct prefabs, each holding the next, overflowed the stack.
     chain = [json.dumps({"objects": [{"prefab": "P1"}]})]
@@ -66,7 +66,7 @@ def scenes():
     # Accepted without a word: a position of 1e308 (infinity) and a zero quaternion.
     write("scene_loader_fuzz", "huge_numbers.json", json.dumps({"objects": [
         {"name": "Far", "position": [1e308, 0, 0], "rotation": [0, 0, 0, 0],
-         "components": [{"type": "Probe", "ratio": -1e39, "offset": [1e300, 1, 1]}]}]}))
+         "components": [{"type": "Everything", "ratio": -1e39, "offset": [1e300, 1, 1]}]}]}))
     write("scene_loader_fuzz", "self_prefab.json",
           json.dumps({"objects": [{"prefab": "P1"}]}) + "\n----\n" +
           json.dumps({"objects": [{"name": "L", "children": [{"prefab": "P1"}]}]}))
@@ -240,9 +240,10 @@ def pictures():
 def console():
     write("console_fuzz", "every_command",
           "\n".join([
-              "scene", "tree / 2", "find /Holder", "get /Holder Probe number",
-              "set /Holder Probe offset [1,2,3]", 'set /Thing Probe label "two words"',
-              "call /Holder Probe Count 3", "call /Holder Probe Say 12", "text /Canvas/Label",
+              "scene", "tree / 2", "find /Holder", "get /Holder Everything number",
+              "set /Holder Everything offset [1,2,3]", 'set /Thing Everything label "two words"',
+              "call /Holder Target Count 3", "call /Holder Target Say 12",
+              "call /Holder Target Scale 0.5", "call /Holder Target Switch true", "text /Canvas/Label",
               "click /Canvas/Button", "key down Space", "key up Space", "touch down 1 10 10",
               "touch move 1 20 20", "touch up 1", "sounds", "teleport /Thing 1 2 3",
               "settings set A int 5", "settings set F float 0.1", "settings set S string x",
@@ -253,9 +254,9 @@ def console():
     write("console_fuzz", "huge_counts",
           "frames 2147483647\nadvance 1e10\nwait-scene Nowhere 1e300\nframes -1\n")
     # Crashed: a 100,000-deep value set into a field overflowed the stack.
-    write("console_fuzz", "deep_value", "set /Holder Probe flag " + deep() + "\n")
+    write("console_fuzz", "deep_value", "set /Holder Everything flag " + deep() + "\n")
     write("console_fuzz", "odd_values",
-          'set /Holder Probe offset [1e308,0,0]\nset /Holder Probe turn [0,0,0,0]\n'
+          'set /Holder Everything offset [1e308,0,0]\nset /Holder Everything turn [0,0,0,0]\n'
           'teleport /Thing 1e308 0 0\nfind "/Canvas\nsettings set X int 2147483648\n')
 
 

@@ -7,7 +7,7 @@
 
 #include "fuzz_assets.h"
 #include "platform/engine/engine.h"
-#include "probe.h"
+#include "support/field_kinds.h"
 
 using namespace cl;
 
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   config.clock = std::make_shared<ManualClock>();
   config.echoLog = false;
   Engine engine(config);
-  engine.types().add<fuzz::Probe>("Probe");
+  test::registerFieldKinds(engine.types());
   engine.loadSceneFromText("Fuzz", scene);
   // A prefab on its own as well, when the scene built nothing (a heavy prefab is built once).
   if (engine.objectCount() == 0) engine.instantiate("P1");

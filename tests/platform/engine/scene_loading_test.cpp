@@ -4,69 +4,18 @@
 #include "platform/engine/json_text.h"
 #include "platform/engine/reflection.h"
 #include "support/engine_fixture.h"
+#include "support/field_kinds.h"
 
 namespace cl {
 namespace {
 
-enum class Mode { Summer, Winter, Free };
-inline std::array<std::string_view, 3> enumNames(Mode) { return {"Summer", "Winter", "Free"}; }
-
-struct Prize {
-  int coins = 0;
-  std::string text;
-  static void reflect(TypeBuilder<Prize>& t) { t.field("coins", &Prize::coins).field("text", &Prize::text); }
-};
-
-class Target : public Behaviour {
- public:
-  std::string last;
-  int calls = 0;
-  void Hit() { ++calls; }
-  void Say(std::string s) { last = s; }
-  void Count(int n) { calls += n; }
-  static void reflect(TypeBuilder<Target>& t) {
-    t.method("Hit", &Target::Hit).method("Say", &Target::Say).method("Count", &Target::Count);
-  }
-};
-
-class Everything : public Behaviour {
- public:
-  bool flag = false;
-  int number = 0;
-  float ratio = 0;
-  std::string label;
-  Vec3 offset{0};
-  Quat turn = identityQuat();
-  Mode mode = Mode::Summer;
-  Ref<SceneObject> panel;
-  TransformRef pose;
-  Ref<Target> target;
-  std::vector<Ref<SceneObject>> list;
-  std::vector<Prize> prizes;
-  Event<> clicked;
-  static void reflect(TypeBuilder<Everything>& t) {
-    t.field("flag", &Everything::flag)
-        .field("number", &Everything::number)
-        .field("ratio", &Everything::ratio)
-        .field("label", &Everything::label)
-        .field("offset", &Everything::offset)
-        .field("turn", &Everything::turn)
-        .field("mode", &Everything::mode)
-        .field("panel", &Everything::panel)
-        .field("pose", &Everything::pose)
-        .field("target", &Everything::target)
-        .field("list", &Everything::list)
-        .field("prizes", &Everything::prizes)
-        .field("clicked", &Everything::clicked);
-  }
-};
+using test::Everything;
+using test::Mode;
+using test::Target;
 
 class SceneLoadingTest : public test::EngineTest {
  protected:
-  SceneLoadingTest() {
-    engine().types().add<Target>("Target");
-    engine().types().add<Everything>("Everything");
-  }
+  SceneLoadingTest() { test::registerFieldKinds(engine().types()); }
 };
 
 TEST_F(SceneLoadingTest, ReadsEveryFieldKindAndResolvesReferences) {
@@ -142,7 +91,9 @@ class BadSceneTest : public SceneLoadingTest, public ::testing::WithParamInterfa
 
 TEST_P(BadSceneTest, IsReportedWithFileObjectAndFieldAndTheRestStillLoads) {
   const BadCase& c = GetParam();
-  std::string text = std::string(R"({"objects": [{"name": "Good", "components": [{"type": "Target"}]},)") + c.json + "]}";
+  std::string text =
+      std::string(R"({"objects": [{"name": "Good", "components": [{"type": "Target"}]},)") +
+      c.json + "]}";
   engine().loadSceneFromText("Bad", text);
   std::string lines;
   for (const auto& line : engine().log().lines()) lines += "\n" + line.text;
@@ -196,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SceneLoadingTest, MalformedOrTooDeepDocumentsFailCleanlyAndKeepTheCurrentScene) {
   ASSERT_TRUE(engine().loadSceneFromText("Current", R"({"objects": [{"name": "Here"}]})"));
   std::string error;
-  EXPECT_FALSE(engine().loadSceneFromText("Broken", "{\"objects\": [\n{\"name\": \"A\",,}]}", &error));
+  EXPECT_FALSE(
+      engine().loadSceneFromText("Broken", "{\"objects\": [\n{\"name\": \"A\",,}]}", &error));
   EXPECT_NE(error.find("Broken.json:2:"), std::string::npos) << error;
   std::string deep = "{\"objects\": []," + std::string(70, '[') + std::string(70, ']') + "}";
   EXPECT_FALSE(engine().loadSceneFromText("Deep", "{\"a\":" + deep + "}", &error));
