@@ -34,6 +34,10 @@ std::shared_ptr<Asset> loadClip(Assets& assets, const std::string& name, std::st
 }
 
 std::shared_ptr<Asset> loadMixer(Assets& assets, const std::string& name, std::string& error) {
+  if (!Assets::isPlainName(name)) {
+    error = "bad mixer name \"" + name + "\"";
+    return nullptr;
+  }
   std::string file = "audio/" + name + ".mixer.json";
   auto text = assets.readText(file, &error);
   if (!text) return nullptr;

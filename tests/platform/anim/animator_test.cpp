@@ -223,6 +223,8 @@ TEST_F(AnimatorTest, ADocumentNestedTooDeepIsRefusedBeforeItIsRead) {
       R"({"states": {"S": {"clip": {"tracks": [{"keys": )" + deep + "}]}}}}",
       "animations/Deep.json", error));
   EXPECT_EQ(error, "animations/Deep.json: nested deeper than 64 levels");
+  EXPECT_FALSE(engine().assets().load<AnimatorController>("../animations/BusDoor", &error));
+  EXPECT_EQ(error, "bad animator controller name \"../animations/BusDoor\"");
 }
 
 TEST_F(AnimatorTest, SceneLoadsControllerByNameAndReportsABadOne) {

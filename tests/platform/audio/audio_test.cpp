@@ -393,6 +393,8 @@ TEST_F(AudioAssetTest, BadNamesAndDeepMixersAreRefusedWithAReason) {
   std::string error;
   EXPECT_FALSE(engine_->assets().load<AudioMixer>("Deep", &error));
   EXPECT_EQ(error, "audio/Deep.mixer.json: nested deeper than 64 levels");
+  EXPECT_FALSE(engine_->assets().load<AudioMixer>("../audio/Deep", &error));
+  EXPECT_EQ(error, "bad mixer name \"../audio/Deep\"");
   // A name longer than the file system allows is no file, never an exception.
   for (const std::string& name : {std::string(256, 'a'), std::string("../audio/x")}) {
     EXPECT_FALSE(engine_->assets().load<AudioClip>(name, &error));
