@@ -14,10 +14,11 @@ targets=("$@")
 ((${#targets[@]})) || targets=(scene_loader_fuzz asset_fuzz console_fuzz audio_decoder_fuzz font_fuzz image_fuzz)
 build="$root/build-fuzz"
 
-# -O1: clang's UBSan cannot build the coroutines at -O0.
+# -O1: clang's UBSan cannot build the coroutines at -O0. Line tables and a unity build keep the
+# build short, as in scripts/test.sh.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  "-DCMAKE_C_FLAGS_DEBUG=-O1 -g" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DCOACHLINE_SANITIZE=ON \
-  -DCOACHLINE_FUZZ=ON -DCOACHLINE_TESTS=OFF -DCOACHLINE_BENCH=OFF >/dev/null
+  "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DCMAKE_UNITY_BUILD=ON \
+  -DCOACHLINE_SANITIZE=ON -DCOACHLINE_FUZZ=ON -DCOACHLINE_TESTS=OFF -DCOACHLINE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
