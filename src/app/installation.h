@@ -22,7 +22,8 @@ struct GameSetup {
 
 // Shown when the store can be read but not written (a full disk, a read-only folder).
 inline constexpr const char* kCannotSaveToast =
-    "Progress cannot be saved on this device right now; it is kept and saved once there is room";
+    "Progress cannot be saved right now: the device's storage is full or read-only. The game "
+    "keeps trying while it runs.";
 
 // Every folder's component types, each folder's registration once, lower layers (and so every
 // base type) first.
