@@ -692,8 +692,13 @@ def sound_manager():
         {"path": "Music", "components": {"AudioSource": {"clip": "menu_music", "playOnAwake": False}}}])
 
 
+def services():
+    # The services chain (FirebaseInit once per run) and its handlers, which live for the run.
+    return inst("Services", "Services")
+
+
 def main_menu():
-    return {"objects": [controller(), sound_manager(), garage_set(), canvas()]}
+    return {"objects": [controller(), sound_manager(), services(), garage_set(), canvas()]}
 
 
 # ---------------------------------------------------------------------------------------------

@@ -24,4 +24,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
                              const Environment& env = processEnvironment);
 std::filesystem::path defaultDataDir(const Environment& env);
 
+// Reads and checks the services file (--services, else the assets' services/default.json) into
+// the options. False, with a message naming the file (and the line, for text that is not
+// JSON), when it is missing or wrong: the program then stops with status 2.
+bool loadServicesEnvironment(AppOptions& options, std::string& message);
+
 }  // namespace cl

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/json_text.h"
 #include "platform/store/settings_service.h"
 
 namespace cl {
@@ -134,35 +135,14 @@ void Console::serve(std::istream& in, std::ostream& out) {
 
 // ---- numbers ------------------------------------------------------------------------------
 
-namespace {
-template <class T>
-bool parseWhole(std::string_view text, T& out) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);  // from_chars refuses '+'
-  if (text.empty()) return false;
-  T value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
-  if constexpr (std::is_floating_point_v<T>)
-    if (!std::isfinite(value)) return false;
-  out = value;
-  return true;
-}
-}  // namespace
-
-bool parseNumber(std::string_view text, int& out) {
-  return parseWhole(text, out);
-}
-bool parseNumber(std::string_view text, float& out) {
-  return parseWhole(text, out);
-}
-bool parseNumber(std::string_view text, double& out) {
-  return parseWhole(text, out);
-}
-
-std::string formatNumber(double value) {
-  char buf[64];
-  auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-  return std::string(buf, end);
+std::optional<Json> jsonOrText(const std::string& text, std::string& error) {
+  if (jsonNestingDepth(text) > kMaxJsonNesting) {
+    error = "the value is nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+    return std::nullopt;
+  }
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) return Json(text);
+  return j;
 }
 
 Json floatToJson(float value) {

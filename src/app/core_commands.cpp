@@ -67,18 +67,6 @@ Reply tooManyFrames(const Args& a, double dt) {
                         " s at this frame length)");
 }
 
-// A value typed on the console: JSON when it reads as JSON, else the text itself. None (with
-// `error`) for JSON nested deeper than any field holds.
-std::optional<Json> jsonOrText(const std::string& text, std::string& error) {
-  if (jsonNestingDepth(text) > kMaxJsonNesting) {
-    error = "the value is nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
-    return std::nullopt;
-  }
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) return Json(text);
-  return j;
-}
-
 // Frames of `dt` that `seconds` take, or a failure when that is more than one command runs.
 std::optional<int> framesFor(const Args& a, double seconds, double dt, Reply& failure) {
   const double frames = std::ceil(seconds / dt - 1e-9);

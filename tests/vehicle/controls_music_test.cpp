@@ -215,7 +215,8 @@ TEST_F(DeviceMusicTest, LinksLeadingOutOfTheMusicFolderAreRefused) {
 
 TEST_F(DeviceMusicTest, UnreadableFileAppendsFailedToLoad) {
   // A WAV cut off inside its header: the file is there but does not decode.
-  std::ofstream(root / "sdcard/Music/broken.wav", std::ios::binary) << std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
+  std::ofstream(root / "sdcard/Music/broken.wav", std::ios::binary)
+      << std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
   status->text = "Music: ";
   PlaySoundFromFile* p = player("broken.wav");
   settle(p);

@@ -36,7 +36,9 @@ Engine::Engine(EngineConfig config)
   persistent_.persistent = true;
 }
 
-Engine::~Engine() { shutdown(); }
+Engine::~Engine() {
+  shutdown();
+}
 
 void Engine::shutdown() {
   if (shutDown_) return;
@@ -149,7 +151,8 @@ SceneObject* Engine::find(std::string_view path) const {
   path.remove_prefix(1);
   auto slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   for (const Scene* scene : {&active_, &persistent_})
     for (SceneObject* r : scene->roots) {
       if (r->name() != rootName) continue;
@@ -308,6 +311,8 @@ void Engine::frame() {
   routines_.resumeConditions();
   // Delayed calls that are due.
   delayed_.run(time_.time, log_);
+  // Continuations that other threads handed to this one (service clients' results).
+  mainThread_.drain();
   // Animation and layout.
   eachSubsystem([&](Subsystem& s) { s.onAnimate(); });
   // Late update (cameras follow what moved).
@@ -420,7 +425,9 @@ void Engine::advance(double seconds, double dt) {
 
 // ---- scenes -------------------------------------------------------------------------------
 
-bool Engine::sceneExists(const std::string& name) const { return loader_->scenePath(name).has_value(); }
+bool Engine::sceneExists(const std::string& name) const {
+  return loader_->scenePath(name).has_value();
+}
 
 bool Engine::loadSceneNow(const std::string& name, std::string* error) {
   std::string err;
@@ -434,7 +441,8 @@ bool Engine::loadSceneNow(const std::string& name, std::string* error) {
   return true;
 }
 
-bool Engine::loadSceneFromText(const std::string& name, const std::string& json, std::string* error) {
+bool Engine::loadSceneFromText(const std::string& name, const std::string& json,
+                               std::string* error) {
   std::string err;
   auto doc = SceneLoader::parseText(json, name + ".json", err);
   if (!doc) {
@@ -503,7 +511,8 @@ void Engine::runSceneChange() {
   loadSceneNow(name);
 }
 
-void Engine::replaceScene(const std::string& name, std::shared_ptr<const Json> doc, std::string* error) {
+void Engine::replaceScene(const std::string& name, std::shared_ptr<const Json> doc,
+                          std::string* error) {
   eachSubsystem([&](Subsystem& s) { s.onSceneChanging(); });
   // The old scene goes completely before the new one is built.
   auto roots = active_.roots;
@@ -515,11 +524,13 @@ void Engine::replaceScene(const std::string& name, std::shared_ptr<const Json> d
   eachSubsystem([&](Subsystem& s) { s.onSceneLoaded(); });
 }
 
-SceneObject* Engine::instantiate(const std::string& prefab, SceneObject* parent, std::string* error) {
+SceneObject* Engine::instantiate(const std::string& prefab, SceneObject* parent,
+                                 std::string* error) {
   return loader_->instantiatePrefab(prefab, parent, error);
 }
 
-SceneObject* Engine::instantiate(const std::string& prefab, Vec3 position, Quat rotation, SceneObject* parent) {
+SceneObject* Engine::instantiate(const std::string& prefab, Vec3 position, Quat rotation,
+                                 SceneObject* parent) {
   SceneObject* o = loader_->instantiatePrefab(prefab, parent, nullptr, &position, &rotation);
   return o;
 }
@@ -532,6 +543,8 @@ void Engine::notifyFocus(bool focused) {
 void Engine::notifyPause(bool paused) {
   eachSubsystem([&](Subsystem& s) { s.onPause(paused); });
 }
-void Engine::quit() { quitRequested_ = true; }
+void Engine::quit() {
+  quitRequested_ = true;
+}
 
 }  // namespace cl

@@ -12,6 +12,7 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/delayed_calls.h"
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/math.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/subsystem.h"
@@ -63,6 +64,8 @@ class Engine {
   ManualClock* manualClock() { return dynamic_cast<ManualClock*>(clock_.get()); }
   RoutineScheduler& routines() { return routines_; }
   DelayedCalls& delayedCalls() { return delayed_; }
+  // Continuations handed over by other threads; run each frame after the delayed calls.
+  MainThreadQueue& mainThread() { return mainThread_; }
 
   float timeScale() const { return time_.timeScale; }
   void setTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
@@ -75,7 +78,7 @@ class Engine {
   // The object (a root, or the root above it) survives scene changes.
   void markPersistent(SceneObject* object);
 
-  SceneObject* find(std::string_view path) const;  // "/Root/Child"; inactive objects too
+  SceneObject* find(std::string_view path) const;        // "/Root/Child"; inactive objects too
   SceneObject* findByName(std::string_view name) const;  // first active object of that name
   SceneObject* findWithTag(std::string_view tag) const;  // first active object with that tag
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
@@ -94,7 +97,8 @@ class Engine {
   bool sceneExists(const std::string& name) const;
   // Replaces the active scene now (start-up, tests). False and an error line when it fails.
   bool loadSceneNow(const std::string& name, std::string* error = nullptr);
-  bool loadSceneFromText(const std::string& name, const std::string& json, std::string* error = nullptr);
+  bool loadSceneFromText(const std::string& name, const std::string& json,
+                         std::string* error = nullptr);
   // Replaces the active scene at the end of this frame.
   void loadScene(const std::string& name);
   std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
@@ -121,6 +125,12 @@ class Engine {
     subsystemIndex_[std::type_index(typeid(T))] = s.get();
     insertSubsystem(std::move(s));
     return ref;
+  }
+  // The engine's T, made from `args` when there is none yet.
+  template <class T, class... A>
+  T& subsystemOrAdd(A&&... args) {
+    if (T* s = subsystem<T>()) return *s;
+    return addSubsystem(std::make_unique<T>(std::forward<A>(args)...));
   }
   template <class T>
   T* subsystem() const {
@@ -169,6 +179,7 @@ class Engine {
   Assets assets_;
   RoutineScheduler routines_;
   DelayedCalls delayed_;
+  MainThreadQueue mainThread_;
   std::unique_ptr<SceneLoader> loader_;
 
   std::vector<std::shared_ptr<SceneObject>> objects_;  // owner of every object

@@ -40,7 +40,8 @@ double wallSeconds() {
 }
 }  // namespace
 
-Renderer::Renderer(Engine& engine, RenderOptions options) : engine_(engine), options_(std::move(options)) {
+Renderer::Renderer(Engine& engine, RenderOptions options)
+    : engine_(engine), options_(std::move(options)) {
   options_.width = std::max(options_.width, 1);
   options_.height = std::max(options_.height, 1);
   width_ = options_.width;
@@ -50,7 +51,9 @@ Renderer::Renderer(Engine& engine, RenderOptions options) : engine_(engine), opt
 
 Renderer::~Renderer() = default;
 
-bool Renderer::hasContext() const { return gpu_ && gpu_->window; }
+bool Renderer::hasContext() const {
+  return gpu_ && gpu_->window;
+}
 
 bool Renderer::ensureContext() {
   if (gpu_) return true;
@@ -94,17 +97,25 @@ bool Renderer::setClipboardText(const std::string& text) {
   return gpu_ && gpu_->window && gpu_->window->setClipboardText(text);
 }
 
-bool Renderer::fullscreen() const { return gpu_ && gpu_->window->fullscreen(); }
+bool Renderer::fullscreen() const {
+  return gpu_ && gpu_->window->fullscreen();
+}
 
 void Renderer::setFullscreen(bool on) {
   options_.fullscreen = on;
   if (gpu_) gpu_->window->setFullscreen(on);
 }
 
-bool Renderer::vsyncActive() const { return gpu_ && gpu_->window->vsyncActive(); }
+bool Renderer::vsyncActive() const {
+  return gpu_ && gpu_->window->vsyncActive();
+}
 
-Vec3 Renderer::ambientColor() const { return ambient_; }
-void Renderer::setAmbientColor(Vec3 c) { ambient_ = c; }
+Vec3 Renderer::ambientColor() const {
+  return ambient_;
+}
+void Renderer::setAmbientColor(Vec3 c) {
+  ambient_ = c;
+}
 
 bool Renderer::requestScreenshot(std::filesystem::path path, std::string* error) {
   std::string why;
@@ -213,10 +224,12 @@ void Renderer::onRender() {
   std::vector<Camera*> cams;
   for (Camera* c : world_.cameras())
     if (c->isActiveAndEnabled()) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cams.begin(), cams.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   auto viewport = [](const Camera& c, int w, int h, int out[4]) {
     float x0 = std::clamp(c.rect.x, 0.0f, 1.0f), y0 = std::clamp(c.rect.y, 0.0f, 1.0f);
-    float x1 = std::clamp(c.rect.x + c.rect.z, 0.0f, 1.0f), y1 = std::clamp(c.rect.y + c.rect.w, 0.0f, 1.0f);
+    float x1 = std::clamp(c.rect.x + c.rect.z, 0.0f, 1.0f),
+          y1 = std::clamp(c.rect.y + c.rect.w, 0.0f, 1.0f);
     out[0] = static_cast<int>(std::lround(x0 * w));
     out[1] = static_cast<int>(std::lround(y0 * h));
     out[2] = std::max(static_cast<int>(std::lround(x1 * w)) - out[0], 0);
@@ -265,7 +278,8 @@ void Renderer::onPresent() {
   if (g.window->visible()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.screen.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     g.window->swap();
     if (!g.window->vsyncActive() && options_.frameCap > 0) {
       // Without vsync, wait out the rest of the frame so that a menu does not spin a core.
@@ -293,7 +307,8 @@ bool Renderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& heig
   rgba.resize(bottomUp.size());
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   for (int y = 0; y < height; ++y)
-    std::copy_n(&bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row, &rgba[static_cast<std::size_t>(y) * row]);
+    std::copy_n(&bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row,
+                &rgba[static_cast<std::size_t>(y) * row]);
   // The frame is shown opaque whatever alpha the blending left.
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   return true;

@@ -83,7 +83,9 @@ class Renderer : public Subsystem {
   void cancelScreenshots(const std::string& why);
   bool screenshotPending() const { return !pendingShots_.empty(); }
   const std::vector<ScreenshotResult>& screenshots() const { return shots_; }
-  void setScreenshotListener(std::function<void(const ScreenshotResult&)> fn) { listener_ = std::move(fn); }
+  void setScreenshotListener(std::function<void(const ScreenshotResult&)> fn) {
+    listener_ = std::move(fn);
+  }
 
   // The last drawn frame, RGBA rows from the top; false when nothing was drawn yet.
   bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);

@@ -23,7 +23,9 @@ class UiPainter {
   explicit UiPainter(Engine& engine) : engine_(engine) {}
   bool init(std::string& error) { return batch_.init(error); }
 
-  void begin(int screenWidth, int screenHeight) { batch_.begin(screenWidth, screenHeight), height_ = screenHeight; }
+  void begin(int screenWidth, int screenHeight) {
+    batch_.begin(screenWidth, screenHeight), height_ = screenHeight;
+  }
   void drawCanvases(GpuCache& cache);
   void drawGui(const Gui& gui, GpuCache& cache);
   int end() {
@@ -39,8 +41,8 @@ class UiPainter {
   // Nine pieces: the corners at the border's size, the edges and the middle stretched.
   void drawSliced(const UiDrawItem& item, const Sprite& sprite, float borderScale,
                   const UiRect& local, Vec4 uv, Vec4 colour);
-  void drawText(const std::string& text, const UiRect& rect, float pixelSize, int alignment, bool wrap,
-                float lineSpacing, Vec4 colour, Font& font, GpuCache& cache);
+  void drawText(const std::string& text, const UiRect& rect, float pixelSize, int alignment,
+                bool wrap, float lineSpacing, Vec4 colour, Font& font, GpuCache& cache);
 
   Engine& engine_;
   SpriteBatch batch_;

@@ -27,17 +27,17 @@ struct TypeInfo;
 // with the origin at the bottom-left corner, y up.
 struct UiDrawItem {
   Graphic* graphic = nullptr;
-  Image* image = nullptr;  // set when the graphic is an Image
-  Text* text = nullptr;    // set when the graphic is a Text
-  UiRect localRect;         // the rect in the object's local space (canvas units)
-  Mat4 localToScreen{1.0f};  // maps local points (z = 0) to screen pixels
+  Image* image = nullptr;         // set when the graphic is an Image
+  Text* text = nullptr;           // set when the graphic is a Text
+  UiRect localRect;               // the rect in the object's local space (canvas units)
+  Mat4 localToScreen{1.0f};       // maps local points (z = 0) to screen pixels
   std::array<Vec2, 4> corners{};  // screen corners: bottom-left, top-left, top-right, bottom-right
-  UiRect screenBounds;      // bounding box of the corners
-  bool clipped = false;     // when set, draw only inside `clip` (screen pixels)
+  UiRect screenBounds;            // bounding box of the corners
+  bool clipped = false;           // when set, draw only inside `clip` (screen pixels)
   UiRect clip;
-  Vec4 color{1.0f};         // graphic color * stateTint, alpha times enclosing canvas groups
-  float scale = 1.0f;       // screen pixels per local unit (font sizes, native sizes)
-  int sortOrder = 0;        // of the canvas it belongs to
+  Vec4 color{1.0f};    // graphic color * stateTint, alpha times enclosing canvas groups
+  float scale = 1.0f;  // screen pixels per local unit (font sizes, native sizes)
+  int sortOrder = 0;   // of the canvas it belongs to
 };
 
 // The UI's layout pass and event system.

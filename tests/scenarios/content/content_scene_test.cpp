@@ -23,7 +23,8 @@ struct Played {
 };
 
 // One program run: the settings first, then the scene in the play mode, then the commands.
-Played play(const std::string& scene, int mode, const std::string& settings, const std::string& commands) {
+Played play(const std::string& scene, int mode, const std::string& settings,
+            const std::string& commands) {
   AppOptions o;
   o.headless = true;
   o.console = true;
@@ -56,17 +57,20 @@ Played play(const std::string& scene, int mode, const std::string& settings, con
 }
 
 TEST(Content, TestTrackLoadsCleanAndTheBusDrivesOnTheUpKey) {
-  Played r = play("TestTrack", PlayMode::kSummer, "",
-               "advance 1\nkey down Up\nadvance 5\nkey up Up\nget /World/Bus0 VehicleController speedKmh\n");
+  Played r = play(
+      "TestTrack", PlayMode::kSummer, "",
+      "advance 1\nkey down Up\nadvance 5\nkey up Up\nget /World/Bus0 VehicleController speedKmh\n");
   EXPECT_TRUE(r.errors.empty()) << (r.errors.empty() ? "" : r.errors.front());
   EXPECT_GT(r.answers[4]["value"].get<double>(), 25.0);
 }
 
 TEST(Content, EveryPlayModeOfGamePlayLoadsClean) {
   for (int mode : {PlayMode::kSummer, PlayMode::kWinter, PlayMode::kFree}) {
-    Played r = play("GamePlay", mode, "settings set LevelNoSummer int 7\nsettings set LevelNoWinter int 9\n",
-                 "advance 5\n");
-    EXPECT_TRUE(r.errors.empty()) << "mode " << mode << ": " << (r.errors.empty() ? "" : r.errors.front());
+    Played r =
+        play("GamePlay", mode,
+             "settings set LevelNoSummer int 7\nsettings set LevelNoWinter int 9\n", "advance 5\n");
+    EXPECT_TRUE(r.errors.empty()) << "mode " << mode << ": "
+                                  << (r.errors.empty() ? "" : r.errors.front());
   }
 }
 
@@ -93,14 +97,14 @@ TEST(Content, SummerLevelFourPicksUpThePassengerAndPaysAtTheEndPoint) {
 
 TEST(Content, WinterLevelOneStartsHeldIsReleasedByItsHelperAndFinishesBeforeTheClock) {
   Played r = play("GamePlay", PlayMode::kWinter, "settings set LevelNoWinter int 1\n",
-               "advance 1\n"
-               "call /Trucks/Bus0 VehicleController frozen\n"
-               "find /TimeLapMode/WinterLevel1/StartHelper\n"
-               "advance 1\n"
-               "call /Trucks/Bus0 VehicleController frozen\n"
-               "find /Canvas/CanvessTemp\n"
-               "key down Up\nadvance 12\nkey up Up\nadvance 1\n"
-               "find /Canvas/CompletePannel\n");
+                  "advance 1\n"
+                  "call /Trucks/Bus0 VehicleController frozen\n"
+                  "find /TimeLapMode/WinterLevel1/StartHelper\n"
+                  "advance 1\n"
+                  "call /Trucks/Bus0 VehicleController frozen\n"
+                  "find /Canvas/CanvessTemp\n"
+                  "key down Up\nadvance 12\nkey up Up\nadvance 1\n"
+                  "find /Canvas/CompletePannel\n");
   EXPECT_EQ(r.answers[1]["result"], true);
   EXPECT_EQ(r.answers[2]["activeInHierarchy"], true) << "the start banner is up";
   EXPECT_EQ(r.answers[4]["result"], false);
