@@ -8,17 +8,19 @@ second before the kill: the game promises to write at least once a second of rea
 
     scripts/soak.py                  # 50 kills, as CI runs it
     scripts/soak.py --kills 10000    # a long run
-    scripts/soak.py --target settings --binary build/coachline --seed 7
+    scripts/soak.py --target analytics --binary build/coachline --seed 7
 
 A target names what is soaked: how a round makes its changes and how the next start checks
 them. Add one by writing a class like SettingsTarget and listing it in TARGETS.
 """
 import argparse
+import concurrent.futures
 import json
 import os
 import random
 import shutil
 import signal
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -35,7 +37,7 @@ class Game:
     def __init__(self, binary, data_dir):
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
         self.proc = subprocess.Popen(
-            [binary, "--headless", "--console", "--scene", "ConsoleTest", "--data-dir", data_dir],
+            [binary, "--headless", "--console", "--scene", "SoakTest", "--data-dir", data_dir],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
             env=env, text=True, bufsize=1)
 
@@ -52,10 +54,13 @@ class Game:
         self.proc.wait()
 
     def quit(self):
-        try:
+        if self.proc.poll() is None:
             self.ask("quit")
-        finally:
-            self.proc.wait()
+        self.proc.wait()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.quit()
 
 
 class SettingsTarget:
@@ -63,38 +68,62 @@ class SettingsTarget:
     KEYS = 40
 
     def changes(self, round_no):
-        # (console line, key, value, made by the game) in the order they are made; values grow
-        # from round to round.
+        # (console lines, fact, made by the game) in the order they are made; a fact is a key
+        # and its value, values growing from round to round.
         for i in range(self.KEYS):
             value = round_no * 1000 + i
             if i % 5 == 4:
-                yield "call /Holder GameManager set_Coins %d" % value, "Game_Coins", value, True
+                yield ["call /Holder GameManager set_Coins %d" % value], ("Game_Coins", value), True
             else:
-                yield "settings set Soak%d int %d" % (i, value), "Soak%d" % i, value, False
+                yield ["settings set Soak%d int %d" % (i, value)], ("Soak%d" % i, value), False
 
-    def read(self, game):
+    def read(self, game, data_dir):
         answer = game.ask("settings dump")
         return {e["key"]: e["value"] for e in answer["settings"]}
 
-    def lost(self, stored, acknowledged):
+    def lost(self, stored, facts):
         # Each key's newest value acknowledged in time must be there (or a newer one).
         newest = {}
-        for key, value in acknowledged:
+        for key, value in facts:
             newest[key] = max(value, newest.get(key, value))
         return ["%s: %s on disk, %d acknowledged" % (k, stored.get(k), v)
                 for k, v in sorted(newest.items()) if stored.get(k, -1) < v]
 
 
-TARGETS = {"settings": SettingsTarget}
+class AnalyticsTarget:
+    """The analytics queue: events the game sends as a failure panel shows, named by level."""
+    EVENTS = 20
+
+    def changes(self, round_no):
+        for i in range(self.EVENTS):
+            level = round_no * 1000 + i
+            yield (["settings set LevelNoSummer int %d" % level,
+                    "call /Events FailAnalytics SetEnabled false",
+                    "call /Events FailAnalytics SetEnabled true"],
+                   "Level Fail %d" % level, True)
+
+    def read(self, game, data_dir):
+        game.quit()  # the queue is read as the collector's uploader would, from its file
+        db = sqlite3.connect("file:%s?mode=ro" % os.path.join(data_dir, "analytics.db"), uri=True)
+        try:
+            return {row[0] for row in db.execute("SELECT name FROM events")}
+        finally:
+            db.close()
+
+    def lost(self, stored, facts):
+        return ["event %r acknowledged, not queued" % name for name in facts if name not in stored]
+
+
+TARGETS = {"settings": SettingsTarget, "analytics": AnalyticsTarget}
 
 
 def damaged_copies(data_dir):
     return [n for n in os.listdir(data_dir) if ".corrupt-" in n]
 
 
-def soak(args):
+def soak(args, name):
+    target = TARGETS[name]()
     rng = random.Random(args.seed)
-    target = TARGETS[args.target]()
     data_dir = tempfile.mkdtemp(prefix="cl_soak_")
     unreadable = lost = 0
     try:
@@ -104,11 +133,11 @@ def soak(args):
             start = time.monotonic()
             acked = []  # (time since start, key, value)
             changes = target.changes(round_no)
-            for line, key, value, by_game in changes:
+            for lines, fact, by_game in changes:
                 if time.monotonic() - start >= kill_at:
                     break
-                if game.ask(line).get("ok"):
-                    acked.append((time.monotonic() - start, key, value))
+                if all([game.ask(line).get("ok") for line in lines]):
+                    acked.append((time.monotonic() - start, fact))
                 # Now and then the console sits idle, as a person at the keyboard does, also
                 # right after a change the game made itself, which no console write hands on.
                 pause = rng.choice([0.0, 0.0, 0.005, 0.02])
@@ -118,24 +147,25 @@ def soak(args):
             time.sleep(max(0.0, kill_at - (time.monotonic() - start)))
             game.kill()
             killed = time.monotonic() - start
-            due = [(k, v) for t, k, v in acked if t <= killed - PROMISE_S - SLACK_S]
+            due = [fact for t, fact in acked if t <= killed - PROMISE_S - SLACK_S]
 
             check = Game(args.binary, data_dir)
-            stored = target.read(check)
-            check.quit()
+            stored = target.read(check, data_dir)
+            check.close()
             if damaged_copies(data_dir):
                 unreadable += 1
-                print("round %d: the store was unreadable after the kill: %s"
-                      % (round_no, damaged_copies(data_dir)))
+                print("%s round %d: unreadable after the kill: %s"
+                      % (name, round_no, damaged_copies(data_dir)), flush=True)
                 for name in damaged_copies(data_dir):
                     os.remove(os.path.join(data_dir, name))
             missing = target.lost(stored, due)
             if missing:
                 lost += 1
-                print("round %d (killed at %.2f s): lost %s" % (round_no, killed, "; ".join(missing)))
+                print("%s round %d (killed at %.2f s): lost %s"
+                      % (name, round_no, killed, "; ".join(missing)), flush=True)
             if round_no % 50 == 0 or round_no == args.kills:
-                print("%d kills: %d unreadable stores, %d rounds lost acknowledged changes"
-                      % (round_no, unreadable, lost), flush=True)
+                print("%s, %d kills: %d unreadable, %d rounds lost acknowledged changes"
+                      % (name, round_no, unreadable, lost), flush=True)
     finally:
         shutil.rmtree(data_dir, ignore_errors=True)
     return 0 if unreadable == 0 and lost == 0 else 1
@@ -144,7 +174,7 @@ def soak(args):
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n")[1])
     p.add_argument("--kills", type=int, default=50)
-    p.add_argument("--target", choices=sorted(TARGETS), default="settings")
+    p.add_argument("--target", choices=sorted(TARGETS) + ["all"], default="all")
     p.add_argument("--binary", default=os.path.join(ROOT, "build", "coachline"))
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--min-s", type=float, default=0.5, help="earliest kill, seconds after start")
@@ -152,7 +182,11 @@ def main():
     args = p.parse_args()
     if not os.access(args.binary, os.X_OK):
         sys.exit("no game at %s: build it first" % args.binary)
-    sys.exit(soak(args))
+    names = sorted(TARGETS) if args.target == "all" else [args.target]
+    # The targets keep their files apart, so they are soaked side by side.
+    with concurrent.futures.ThreadPoolExecutor(len(names)) as pool:
+        results = list(pool.map(lambda name: soak(args, name), names))
+    sys.exit(max(results))
 
 
 if __name__ == "__main__":

@@ -235,6 +235,25 @@ def pictures():
     write("image_fuzz", "huge_claim.png", png(100000, 100000, [b"\0" * 4]))
 
 
+# ---- services files ----------------------------------------------------------------------
+
+def services():
+    with open(os.path.join(ASSETS, "services", "default.json"), "rb") as f:
+        write("services_file_fuzz", "default.json", f.read())
+    write("services_file_fuzz", "everything.json", json.dumps({
+        "network": False, "dependencyCheck": "fail", "appVersion": "1.2",
+        "device": {"model": "Phone", "apiLevel": 33, "memoryMB": 4096},
+        "consent": {"status": "Required", "form": "reject"},
+        "ads": {"init": "ok", "rewarded": {"fill": True, "latencyS": 0.5, "watch": "skip"}},
+        "webview": "fail", "remoteConfig": {"url": "remote.json", "pollS": 5},
+        "analytics": {"collectorUrl": "http://127.0.0.1:1/events"},
+        "crash": {"uploadUrl": "http://127.0.0.1:1/crash"}}))
+    write("services_file_fuzz", "deep.json", '{"ads": ' + deep() + '}')
+    write("services_file_fuzz", "odd_values.json", json.dumps({
+        "remoteConfig": {"pollS": 1e308}, "device": {"apiLevel": 2147483648, "memoryMB": -1},
+        "ads": {"banner": {"latencyS": -5}}, "unknown": {"name": 1}}))
+
+
 # ---- console lines -----------------------------------------------------------------------
 
 def console():
@@ -266,4 +285,5 @@ if __name__ == "__main__":
     sounds()
     fonts()
     pictures()
+    services()
     console()
