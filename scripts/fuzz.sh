@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(scene_loader_fuzz asset_fuzz console_fuzz services_file_fuzz audio_decoder_fuzz font_fuzz image_fuzz)
+((${#targets[@]})) || targets=(scene_loader_fuzz asset_fuzz console_fuzz services_file_fuzz audio_decoder_fuzz font_fuzz)
 build="$root/build-fuzz"
 
 # -O1: clang's UBSan cannot build the coroutines at -O0. Line tables and a unity build keep the

@@ -15,28 +15,39 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 # Both builds merge each library's sources into a few (a unity build; test files stay apart)
 # and keep only line tables as debug information, enough for a sanitizer's stack trace: on a
 # small machine that cuts the compile time by about half.
-run_suite() {
+build_suite() {  # DIR, cmake options...; $build_nice lowers the build's priority
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja -DCOACHLINE_WERROR=$werror -DCMAKE_UNITY_BUILD=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+  nice -n "${build_nice:-0}" cmake --build "$dir" -j "$jobs"
+}
+test_suite() {
+  ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 300
 }
 
 echo "== format =="
 "$root/scripts/check_format.sh"
 
 echo "== normal build =="
-run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+build_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+test_suite "$root/build"
 
-echo "== kill -9 soak =="
-python3 "$root/scripts/soak.py" --kills 50
+# The soak mostly waits for its kills: it runs beside the sanitizer build, which yields to it.
+echo "== kill -9 soak, beside the sanitizer build =="
+python3 "$root/scripts/soak.py" --kills 50 >"$root/build/soak.log" 2>&1 &
+soak=$!
 
 echo "== sanitizer build, German locale =="
 # Numbers in text must never take the locale's decimal comma: the test programs set the locale
 # their environment names.
 export LC_ALL=de_DE.UTF-8
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCOACHLINE_SANITIZE=ON -DCOACHLINE_BENCH=OFF
+build_nice=10 build_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DCOACHLINE_SANITIZE=ON -DCOACHLINE_BENCH=OFF
+soaked=0
+wait "$soak" || soaked=$?
+cat "$root/build/soak.log"
+((soaked == 0)) || exit "$soaked"
+test_suite "$root/build-asan"
 
 echo "== fuzzing =="
 "$root/scripts/fuzz.sh" 60

@@ -1,5 +1,6 @@
-// Every kind of asset file that is JSON: the first byte chooses the kind, the rest is the file,
-// read through the engine's own loader for that kind.
+// The asset files read by name (the JSON kinds and pictures; sounds and fonts have targets of
+// their own): the first byte chooses the kind, the rest is the file, read through the engine's
+// own loader for that kind.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@ using namespace cl;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const fuzz::FuzzAssets& assets = fuzz::FuzzAssets::instance();
+  assets.clear();
   std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
   EngineConfig config;
   config.assetRoot = assets.root();
@@ -28,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   config.echoLog = false;
   Engine engine(config);
   std::string error;
-  switch (data[0] % 5) {
+  switch (data[0] % 6) {
     case 0:
       assets.write("audio/Fuzz.mixer.json", file);
       installAudio(engine, AudioBackendKind::Null);
@@ -49,8 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Sprite::installLoader(engine.assets());
       engine.assets().load<Sprite>("Fuzz", &error);
       break;
-    default:
+    case 4:
       assets.write("textures/Fuzz.json", file);
+      addRenderAssetLoaders(engine);
+      engine.assets().load<Texture>("Fuzz", &error);
+      break;
+    default:
+      assets.write("textures/Fuzz.png", file);
       addRenderAssetLoaders(engine);
       engine.assets().load<Texture>("Fuzz", &error);
       break;

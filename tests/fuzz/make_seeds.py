@@ -74,7 +74,7 @@ def scenes():
 
 # ---- asset files: the first byte chooses the kind --------------------------------------
 
-MIXER, ANIMATION, MATERIAL, SPRITE, TEXTURE = range(5)
+MIXER, ANIMATION, MATERIAL, SPRITE, TEXTURE, PICTURE = range(6)
 
 
 def assets():
@@ -230,9 +230,19 @@ def png(width, height, rows, colour_type=6, interlace=0):
 
 
 def pictures():
-    write("image_fuzz", "rgba.png", png(4, 2, [bytes([255, 0, 0, 255] * 4)] * 2))
-    write("image_fuzz", "grey.png", png(3, 3, [bytes([128] * 3)] * 3, colour_type=0))
-    write("image_fuzz", "huge_claim.png", png(100000, 100000, [b"\0" * 4]))
+    def picture(name, data):
+        write("asset_fuzz", name, bytes([PICTURE]) + data)
+
+    picture("rgba.png", png(4, 2, [bytes([255, 0, 0, 255] * 4)] * 2))
+    picture("grey.png", png(3, 3, [bytes([128] * 3)] * 3, colour_type=0))
+    picture("huge_claim.png", png(100000, 100000, [b"\0" * 4]))
+    # Found by fuzzing: stb's JPEG reader overran a table; an empty first data chunk made it
+    # copy from a null pointer; a chunk claiming a gigabyte, and a last chunk header cut short,
+    # made it allocate that much before reading.
+    found = os.path.join(ROOT, "found_pictures")
+    for name in sorted(os.listdir(found)):
+        with open(os.path.join(found, name), "rb") as f:
+            picture(name, f.read())
 
 
 # ---- services files ----------------------------------------------------------------------
