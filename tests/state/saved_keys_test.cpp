@@ -49,6 +49,7 @@ TEST(SavedKeysTest, CatalogueNamesTypesAndDefaults) {
       row("ControllerSeeting", 0, kControllerSeeting),
       row("currentStreak", 0, kCurrentStreak),
       row("lastClaimTime", std::string(), kLastClaimTime),
+      row("DailyRewardPending", 0, kDailyRewardPending),
       row("Policy", std::string(), kPolicy),
       row("Currency", 0, kCurrency),
       row("PP", 0, kPP),

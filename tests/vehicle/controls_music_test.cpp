@@ -4,6 +4,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/packages/vehicle/vehicle_controls.h"
@@ -136,8 +138,10 @@ void writeWav(const std::filesystem::path& path) {
 class DeviceMusicTest : public VehicleTest {
  protected:
   DeviceMusicTest() {
+    // The process id too: tests run in parallel processes, whose fixtures may share an address.
     root = std::filesystem::path(::testing::TempDir()) /
-           ("coachline_music_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+           ("coachline_music_" + std::to_string(::getpid()) + "_" +
+            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(root / "sdcard/Music");
     OsBridge::install(engine(), OsBridge::Config{root, true});
     status = make<Text>("Status");

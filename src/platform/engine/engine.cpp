@@ -482,24 +482,30 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(const std::string& name) {
     parse->ready = true;
   });
   pendingAsync_ = load;
+  pendingAsyncHeld_ = false;
   pendingScene_.clear();
   return load;
 }
 
 void Engine::runSceneChange() {
   if (pendingAsync_) {
-    std::shared_ptr<const Json> doc;
     {
       std::lock_guard lock(asyncParse_->mutex);
-      if (!asyncParse_->ready) return;
-      doc = asyncParse_->doc;
-      if (!doc) {
-        pendingAsync_->failed = true;
-        pendingAsync_->error = asyncParse_->error;
-        log_.error(asyncParse_->error);
-      }
+      pendingAsync_->parsed = asyncParse_->ready;
     }
+    if (!pendingAsync_->allowActivation) {
+      pendingAsyncHeld_ = true;
+      return;
+    }
+    // A load that was never held swaps in once parsed; a released one now, parsed or not.
+    if (!pendingAsync_->parsed && !pendingAsyncHeld_) return;
     asyncParse_->worker.join();
+    std::shared_ptr<const Json> doc = asyncParse_->doc;
+    if (!doc) {
+      pendingAsync_->failed = true;
+      pendingAsync_->error = asyncParse_->error;
+      log_.error(asyncParse_->error);
+    }
     auto load = std::move(pendingAsync_);
     if (doc) replaceScene(load->name, std::move(doc), nullptr);
     load->done = true;

@@ -32,12 +32,19 @@ struct Scene {
 };
 
 // An asynchronous scene load: parsed off the frame thread, swapped in at the end of a frame.
+// A load whose activation is held waits, parsed, until it is let go; it then swaps in at the
+// end of that frame, waiting for the parse if that is still running (the hold, a loading
+// screen's minimum time, has normally covered it), so that the frame it lands in does not
+// depend on the worker's speed.
 struct SceneLoad {
   std::string name;
   bool done = false;
   bool failed = false;
+  bool parsed = false;  // the document is ready (set at a frame end)
+  bool allowActivation = true;
   std::string error;
-  float progress() const { return done ? 1.0f : 0.9f; }
+  // 0 while parsing, 0.9 parsed and waiting to swap in, 1 done.
+  float progress() const { return done ? 1.0f : parsed ? 0.9f : 0.0f; }
 };
 
 struct EngineConfig {
@@ -102,6 +109,8 @@ class Engine {
   // Replaces the active scene at the end of this frame.
   void loadScene(const std::string& name);
   std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
+  // The asynchronous load not yet swapped in; none when there is none.
+  const SceneLoad* pendingSceneLoad() const { return pendingAsync_.get(); }
   SceneObject* instantiate(const std::string& prefab, SceneObject* parent = nullptr,
                            std::string* error = nullptr);
   SceneObject* instantiate(const std::string& prefab, Vec3 position, Quat rotation,
@@ -196,6 +205,7 @@ class Engine {
 
   std::string pendingScene_;
   std::shared_ptr<SceneLoad> pendingAsync_;
+  bool pendingAsyncHeld_ = false;  // its activation was held at some frame end
   std::shared_ptr<const Json> pendingAsyncDoc_;
   struct AsyncParse;
   std::shared_ptr<AsyncParse> asyncParse_;
