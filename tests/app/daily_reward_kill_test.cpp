@@ -9,7 +9,6 @@
 #include <csignal>
 #include <thread>
 
-#include "platform/services/wall_clock.h"
 #include "support/services_fixture.h"
 
 namespace cl {
@@ -61,13 +60,10 @@ class DailyRewardKillTest : public ::testing::Test {
 };
 
 TEST_F(DailyRewardKillTest, AClaimKilledDuringItsDelayIsPaidOnceAtTheNextStart) {
-  // The claim is made at the real present time: the next start reads the real clock before
-  // any console command, and a fixed date would lie past the 48-hour deadline soon enough.
-  const std::string claimTime = WallClock::isoText(static_cast<double>(std::time(nullptr)));
   {
     auto game = start();
     ASSERT_TRUE(game->started());
-    EXPECT_EQ(ask(*game, "utc set " + claimTime)["ok"], true);
+    EXPECT_EQ(ask(*game, "utc set 2026-12-24T15:04:05Z")["ok"], true);
     EXPECT_EQ(ask(*game, "click /Canvas/MenuPanel/Corner/DailyRewards")["ok"], true);
     EXPECT_EQ(ask(*game, "frames 1")["ok"], true);
     EXPECT_EQ(ask(*game, "click /Canvas/DailyRewardsPanel/Box/Claim")["ok"], true);
@@ -84,11 +80,13 @@ TEST_F(DailyRewardKillTest, AClaimKilledDuringItsDelayIsPaidOnceAtTheNextStart) 
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   }
   auto game = start();
+  // Ten seconds later, whatever the date of the run: a new day's rules are not what is tested.
+  EXPECT_EQ(ask(*game, "utc set 2026-12-24T15:04:15Z")["ok"], true);
   EXPECT_EQ(ask(*game, "frames 1")["ok"], true);
   EXPECT_EQ(setting(*game, "Game_Coins"), 100);
   EXPECT_EQ(setting(*game, "DailyRewardPending"), 0);
   EXPECT_EQ(setting(*game, "currentStreak"), 1);
-  EXPECT_EQ(setting(*game, "lastClaimTime"), claimTime);
+  EXPECT_EQ(setting(*game, "lastClaimTime"), "2026-12-24T15:04:05Z");
   EXPECT_EQ(ask(*game, "text /Canvas/MenuPanel/Coins/CoinsText")["text"], "100");
   EXPECT_EQ(ask(*game, "advance 30")["ok"], true);
   EXPECT_EQ(setting(*game, "Game_Coins"), 100);

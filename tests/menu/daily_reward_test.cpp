@@ -17,12 +17,14 @@ constexpr double kHour = 3600.0;
 
 class DailyRewardTest : public test::MenuTest {
  protected:
+  // Every run starts at kNow: on the real date the scene's start would judge the saved claims.
+  DailyRewardTest() { pinnedUtc_ = kNow; }
   DailyReward& reward() { return *DailyReward::Instance->get(); }
   // A run of the menu whose store holds `coins` and `day`, nothing owed, and the last claim
   // `hoursAgo` before the wall clock's kNow (none: never claimed).
   void start(int coins, int day, std::optional<double> hoursAgo) {
-    newRun({{"Game_Coins", coins}, {"currentStreak", day}, {"DailyRewardPending", 0}}, kNow);
-    WallClock::of(engine()).setUtcNow(kNow);  // again: the start's frame moved it
+    newRun({{"Game_Coins", coins}, {"currentStreak", day}, {"DailyRewardPending", 0}});
+    WallClock::of(engine()).setUtcNow(kNow);
     if (hoursAgo)
       store().setString("lastClaimTime", WallClock::isoText(kNow - *hoursAgo * kHour));
     else
@@ -144,7 +146,7 @@ TEST_F(DailyRewardTest, AClaimCutShortByLeavingTheMenuOrANewRunPaysOnceAtTheNext
     EXPECT_EQ(streak(), 3);
     EXPECT_EQ(store().getString("lastClaimTime"), WallClock::isoText(kNow));
     if (newProcess) {
-      newRun({}, kNow);
+      newRun({});
     } else {
       ASSERT_TRUE(engine().loadSceneNow("GamePlay"));
       step(3);

@@ -33,9 +33,8 @@ class MenuTest : public ::testing::Test {
     std::filesystem::remove_all(dataDir_);
   }
 
-  // A new run (class-wide values reset) on the same data folder, starting in MainMenu; the
-  // wall clock reads `utcNow` from before the scene starts when one is given.
-  void newRun(const Saved& saved, std::optional<double> utcNow = std::nullopt) {
+  // A new run (class-wide values reset) on the same data folder, starting in MainMenu.
+  void newRun(const Saved& saved) {
     app_.reset();
     AppOptions o;
     o.headless = true;
@@ -45,7 +44,7 @@ class MenuTest : public ::testing::Test {
     o.dataDir = dataDir_;
     app_ = std::make_unique<Application>(o);
     for (const auto& [key, value] : saved) store().setInt(key, value);
-    if (utcNow) WallClock::of(engine()).setUtcNow(*utcNow);
+    if (pinnedUtc_) WallClock::of(engine()).setUtcNow(*pinnedUtc_);
     ASSERT_TRUE(engine().loadSceneNow("MainMenu"));
     step();
   }
@@ -87,6 +86,8 @@ class MenuTest : public ::testing::Test {
       ("cl_menu_" + std::to_string(::getpid()) + "_" +
        ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::unique_ptr<Application> app_;
+  // The wall clock each run starts at, set before the scene starts; none: the system's time.
+  std::optional<double> pinnedUtc_;
 };
 
 }  // namespace cl::test
