@@ -1061,13 +1061,18 @@ def gameplay_canvas():
                                                   "matchWidthOrHeight": 0.5}], children=kids))
 
 
-# The advertisement widgets of the play scene's panels (docs/services.md): the medium-rectangle
+# The advertisement widgets of the play scene's panels (docs/ads.md): the medium-rectangle
 # banner (or the cross-promotion panel without advertisements) beside the paused game, an
-# interstitial before it beside a failed level, no banner over the reward screen.
+# interstitial before it beside a failed level or a countdown run out, the cross-promotion
+# banner over a station while the bus stands, no banner over the reward screen.
 AD_WIDGETS = {
     "PausePannel": [{"type": "NativeAdScript", "IsNative": True}],
     "FailedPannel": [{"type": "ShowAdsOnPannels", "IsNative": True, "IsCpBanner": False,
                       "_buttons": ["@/Canvas/FailedPannel/Restart:Button", "@/Canvas/FailedPannel/MainMenu:Button"]}],
+    "TimeUpPanel": [{"type": "ShowAdsOnPannels", "IsNative": True, "IsCpBanner": False,
+                     "_buttons": ["@/Canvas/TimeUpPanel/Restart:Button", "@/Canvas/TimeUpPanel/MainMenu:Button"]}],
+    "FuelFillPannel": [{"type": "NativeAdScript", "IsCpBanner": True}],
+    "DamgeFillPannel": [{"type": "NativeAdScript", "IsCpBanner": True}],
     "CompletePannel": [{"type": "OpenAppChecker"}],
 }
 
