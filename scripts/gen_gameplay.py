@@ -1063,16 +1063,15 @@ def gameplay_canvas():
 
 # The advertisement widgets of the play scene's panels (docs/ads.md): the medium-rectangle
 # banner (or the cross-promotion panel without advertisements) beside the paused game, an
-# interstitial before it beside a failed level or a countdown run out, the cross-promotion
-# banner over a station while the bus stands, no banner over the reward screen.
+# interstitial before it beside a failed level, an interstitial and then the cross-promotion
+# banner at the top beside a countdown run out, no banner over the reward screen. (The station
+# panels carry their rewarded button; a banner there would cover the driving buttons.)
 AD_WIDGETS = {
     "PausePannel": [{"type": "NativeAdScript", "IsNative": True}],
     "FailedPannel": [{"type": "ShowAdsOnPannels", "IsNative": True, "IsCpBanner": False,
                       "_buttons": ["@/Canvas/FailedPannel/Restart:Button", "@/Canvas/FailedPannel/MainMenu:Button"]}],
-    "TimeUpPanel": [{"type": "ShowAdsOnPannels", "IsNative": True, "IsCpBanner": False,
+    "TimeUpPanel": [{"type": "ShowAdsOnPannels", "IsNative": False, "IsCpBanner": True,
                      "_buttons": ["@/Canvas/TimeUpPanel/Restart:Button", "@/Canvas/TimeUpPanel/MainMenu:Button"]}],
-    "FuelFillPannel": [{"type": "NativeAdScript", "IsCpBanner": True}],
-    "DamgeFillPannel": [{"type": "NativeAdScript", "IsCpBanner": True}],
     "CompletePannel": [{"type": "OpenAppChecker"}],
 }
 
