@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "app/application.h"
+#include "app/console.h"
 #include "platform/engine/engine.h"
+#include "platform/packages/vehicle/vehicle_controller.h"
 #include "state/play_mode.h"
 
 namespace cl {
@@ -21,7 +23,8 @@ struct Played {
 };
 
 // One program run: the settings first, then the scene in the play mode, then the commands.
-Played play(const std::string& scene, int mode, const std::string& settings, const std::string& commands) {
+Played play(const std::string& scene, int mode, const std::string& settings,
+            const std::string& commands) {
   AppOptions o;
   o.headless = true;
   o.console = true;
@@ -54,30 +57,33 @@ Played play(const std::string& scene, int mode, const std::string& settings, con
 }
 
 TEST(Content, TestTrackLoadsCleanAndTheBusDrivesOnTheUpKey) {
-  Played r = play("TestTrack", PlayMode::kSummer, "",
-               "advance 1\nkey down Up\nadvance 5\nkey up Up\nget /World/Bus0 VehicleController speedKmh\n");
+  Played r = play(
+      "TestTrack", PlayMode::kSummer, "",
+      "advance 1\nkey down Up\nadvance 5\nkey up Up\nget /World/Bus0 VehicleController speedKmh\n");
   EXPECT_TRUE(r.errors.empty()) << (r.errors.empty() ? "" : r.errors.front());
   EXPECT_GT(r.answers[4]["value"].get<double>(), 25.0);
 }
 
 TEST(Content, EveryPlayModeOfGamePlayLoadsClean) {
   for (int mode : {PlayMode::kSummer, PlayMode::kWinter, PlayMode::kFree}) {
-    Played r = play("GamePlay", mode, "settings set LevelNoSummer int 7\nsettings set LevelNoWinter int 9\n",
-                 "advance 5\n");
-    EXPECT_TRUE(r.errors.empty()) << "mode " << mode << ": " << (r.errors.empty() ? "" : r.errors.front());
+    Played r =
+        play("GamePlay", mode,
+             "settings set LevelNoSummer int 7\nsettings set LevelNoWinter int 9\n", "advance 5\n");
+    EXPECT_TRUE(r.errors.empty()) << "mode " << mode << ": "
+                                  << (r.errors.empty() ? "" : r.errors.front());
   }
 }
 
 TEST(Content, SummerLevelFourPicksUpThePassengerAndPaysAtTheEndPoint) {
   Played r = play("GamePlay", PlayMode::kSummer, "settings set LevelNoSummer int 4\n",
-               "advance 8\n"
-               "text /Canvas/MessagePannel/Message_Text\n"
-               "key down Up\nadvance 6\nkey up Up\n"
-               "call /Trucks/Bus0 VehicleController frozen\n"
-               "advance 6\n"
-               "find /Trucks/Bus0/Passenger0\n"
-               "key down Up\nadvance 14\nkey up Up\nadvance 7\n"
-               "settings get Game_Coins\n");
+                  "advance 8\n"
+                  "text /Canvas/MessagePannel/Message_Text\n"
+                  "key down Up\nadvance 6\nkey up Up\n"
+                  "call /Trucks/Bus0 VehicleController frozen\n"
+                  "advance 6\n"
+                  "find /Trucks/Bus0/Passenger0\n"
+                  "key down Up\nadvance 14\nkey up Up\nadvance 7\n"
+                  "settings get Game_Coins\n");
   EXPECT_EQ(r.answers[1]["text"], "Pick up passenger from given location");
   EXPECT_EQ(r.answers[5]["result"], true) << "held at the pickup";
   EXPECT_EQ(r.answers[7]["ok"], true) << "boarded: the passenger rides in the bus";
@@ -86,19 +92,51 @@ TEST(Content, SummerLevelFourPicksUpThePassengerAndPaysAtTheEndPoint) {
 
 TEST(Content, WinterLevelOneStartsHeldIsReleasedByItsHelperAndFinishesBeforeTheClock) {
   Played r = play("GamePlay", PlayMode::kWinter, "settings set LevelNoWinter int 1\n",
-               "advance 1\n"
-               "call /Trucks/Bus0 VehicleController frozen\n"
-               "find /TimeLapMode/WinterLevel1/StartHelper\n"
-               "advance 1\n"
-               "call /Trucks/Bus0 VehicleController frozen\n"
-               "find /Canvas/CanvessTemp\n"
-               "key down Up\nadvance 12\nkey up Up\nadvance 1\n"
-               "find /Canvas/CompletePannel\n");
+                  "advance 1\n"
+                  "call /Trucks/Bus0 VehicleController frozen\n"
+                  "find /TimeLapMode/WinterLevel1/StartHelper\n"
+                  "advance 1\n"
+                  "call /Trucks/Bus0 VehicleController frozen\n"
+                  "find /Canvas/CanvessTemp\n"
+                  "key down Up\nadvance 12\nkey up Up\nadvance 1\n"
+                  "find /Canvas/CompletePannel\n");
   EXPECT_EQ(r.answers[1]["result"], true);
   EXPECT_EQ(r.answers[2]["activeInHierarchy"], true) << "the start banner is up";
   EXPECT_EQ(r.answers[4]["result"], false);
   EXPECT_EQ(r.answers[5]["activeInHierarchy"], true);
   EXPECT_EQ(r.answers[10]["activeInHierarchy"], true);
+}
+
+// Free mode starts on a straight road that runs out of the town: with the accelerator held the
+// bus meets the edge of the world and stays on the land, never faster than its top speed.
+TEST(Content, FreeModeBusKeepsToTheLandAndItsTopSpeedWithTheAcceleratorHeld) {
+  AppOptions o;
+  o.headless = true;
+  o.console = true;
+  o.assetDir = COACHLINE_ASSET_DIR;
+  o.scene = "ConsoleTest";
+  o.dataDir =
+      std::filesystem::temp_directory_path() / ("cl_content_free_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(o.dataDir);
+  {
+    Application app(o);
+    PlayMode::DecisionValue = PlayMode::kFree;
+    ASSERT_TRUE(app.engine().loadSceneNow("GamePlay"));
+    SceneObject* bus = app.engine().find("/Trucks/Bus0");
+    ASSERT_NE(bus, nullptr);
+    auto* controller = bus->getComponent<VehicleController>();
+    app.console().run("key down Up");
+    float fastest = 0.0f, lowest = 1e9f;
+    for (int frame = 0; frame < 40 * 60; ++frame) {
+      app.engine().runFrames(1);
+      fastest = std::max(fastest, controller->speedKmh);
+      lowest = std::min(lowest, bus->transform().position().y);
+    }
+    EXPECT_GT(bus->transform().position().z, 200.0f) << "drove up to the edge";
+    EXPECT_GT(lowest, -1.0f) << "fell off the world";
+    EXPECT_LE(fastest, controller->topSpeedKmh + 0.5f);
+  }
+  std::filesystem::remove_all(o.dataDir);
 }
 
 }  // namespace
