@@ -6,13 +6,17 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <unordered_set>
 
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_window.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/render/image_io.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/scene_pass.h"
+#include "platform/render/terrain.h"
 #include "platform/render/ui_painter.h"
 #include "platform/ui/ui_system.h"
 
@@ -40,7 +44,8 @@ double wallSeconds() {
 }
 }  // namespace
 
-Renderer::Renderer(Engine& engine, RenderOptions options) : engine_(engine), options_(std::move(options)) {
+Renderer::Renderer(Engine& engine, RenderOptions options)
+    : engine_(engine), options_(std::move(options)) {
   options_.width = std::max(options_.width, 1);
   options_.height = std::max(options_.height, 1);
   width_ = options_.width;
@@ -50,7 +55,9 @@ Renderer::Renderer(Engine& engine, RenderOptions options) : engine_(engine), opt
 
 Renderer::~Renderer() = default;
 
-bool Renderer::hasContext() const { return gpu_ && gpu_->window; }
+bool Renderer::hasContext() const {
+  return gpu_ && gpu_->window;
+}
 
 bool Renderer::ensureContext() {
   if (gpu_) return true;
@@ -83,19 +90,29 @@ bool Renderer::ensureContext() {
   return true;
 }
 
-bool Renderer::fullscreen() const { return gpu_ && gpu_->window->fullscreen(); }
+bool Renderer::fullscreen() const {
+  return gpu_ && gpu_->window->fullscreen();
+}
 
 void Renderer::setFullscreen(bool on) {
   options_.fullscreen = on;
   if (gpu_) gpu_->window->setFullscreen(on);
 }
 
-bool Renderer::vsyncActive() const { return gpu_ && gpu_->window->vsyncActive(); }
+bool Renderer::vsyncActive() const {
+  return gpu_ && gpu_->window->vsyncActive();
+}
 
-Vec3 Renderer::ambientColor() const { return ambient_; }
-void Renderer::setAmbientColor(Vec3 c) { ambient_ = c; }
+Vec3 Renderer::ambientColor() const {
+  return ambient_;
+}
+void Renderer::setAmbientColor(Vec3 c) {
+  ambient_ = c;
+}
 
-void Renderer::requestScreenshot(std::filesystem::path path) { pendingShots_.push_back(std::move(path)); }
+void Renderer::requestScreenshot(std::filesystem::path path) {
+  pendingShots_.push_back(std::move(path));
+}
 
 // ---- events ------------------------------------------------------------------------------------
 
@@ -184,10 +201,12 @@ void Renderer::onRender() {
   std::vector<Camera*> cams;
   for (Camera* c : world_.cameras())
     if (c->isActiveAndEnabled()) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cams.begin(), cams.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   auto viewport = [](const Camera& c, int w, int h, int out[4]) {
     float x0 = std::clamp(c.rect.x, 0.0f, 1.0f), y0 = std::clamp(c.rect.y, 0.0f, 1.0f);
-    float x1 = std::clamp(c.rect.x + c.rect.z, 0.0f, 1.0f), y1 = std::clamp(c.rect.y + c.rect.w, 0.0f, 1.0f);
+    float x1 = std::clamp(c.rect.x + c.rect.z, 0.0f, 1.0f),
+          y1 = std::clamp(c.rect.y + c.rect.w, 0.0f, 1.0f);
     out[0] = static_cast<int>(std::lround(x0 * w));
     out[1] = static_cast<int>(std::lround(y0 * h));
     out[2] = std::max(static_cast<int>(std::lround(x1 * w)) - out[0], 0);
@@ -218,6 +237,29 @@ void Renderer::onRender() {
     g.scene.draw(*c, world_, *g.cache, vp[0], vp[1], vp[2], vp[3], stats_);
   }
   glDisable(GL_SCISSOR_TEST);
+  if (std::string error = g.scene.takeError(); !error.empty())
+    engine_.log().error("Renderer: " + error);
+}
+
+void Renderer::onSceneLoaded() {
+  // Only where frames are drawn: a headless run opens its context for a screenshot alone.
+  if (gpu_) warmUp();
+}
+
+void Renderer::warmUp() {
+  ScenePass::WarmUpSet set;
+  std::unordered_set<const Material*> seen;
+  for (MeshRenderer* r : engine_.findObjectsOfType<MeshRenderer>(true))
+    if (const Material* m = r->sharedMaterial.get(); m && seen.insert(m).second)
+      set.materials.push_back(m);
+  set.terrains = engine_.findObjectsOfType<Terrain>(true);
+  int directional = 0, local = 0;
+  for (Light* l : engine_.findObjectsOfType<Light>(true))
+    ++(l->type == LightType::Directional ? directional : local);
+  set.sun = directional > 0;
+  set.localLights = local + std::max(directional - 1, 0);
+  gpu_->window->makeCurrent();
+  gpu_->scene.warmUp(set, *gpu_->cache);
 }
 
 void Renderer::onPresent() {
@@ -236,7 +278,8 @@ void Renderer::onPresent() {
   if (g.window->visible()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.screen.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     g.window->swap();
     if (!g.window->vsyncActive() && options_.frameCap > 0) {
       // Without vsync, wait out the rest of the frame so that a menu does not spin a core.
@@ -264,7 +307,8 @@ bool Renderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& heig
   rgba.resize(bottomUp.size());
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   for (int y = 0; y < height; ++y)
-    std::copy_n(&bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row, &rgba[static_cast<std::size_t>(y) * row]);
+    std::copy_n(&bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row,
+                &rgba[static_cast<std::size_t>(y) * row]);
   // The frame is shown opaque whatever alpha the blending left.
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   return true;
@@ -290,8 +334,10 @@ void Renderer::writeScreenshots() {
     r.path = path;
     r.frame = engine_.frameCount();
     std::string error;
-    if (!have) error = "nothing was drawn";
-    else if (writePngFile(path, w, h, px, error)) r.ok = true;
+    if (!have)
+      error = "nothing was drawn";
+    else if (writePngFile(path, w, h, px, error))
+      r.ok = true;
     if (r.ok) {
       engine_.log().plain("Screenshot written: " + path.string());
     } else {

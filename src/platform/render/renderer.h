@@ -74,7 +74,9 @@ class Renderer : public Subsystem {
   void requestScreenshot(std::filesystem::path path);
   bool screenshotPending() const { return !pendingShots_.empty(); }
   const std::vector<ScreenshotResult>& screenshots() const { return shots_; }
-  void setScreenshotListener(std::function<void(const ScreenshotResult&)> fn) { listener_ = std::move(fn); }
+  void setScreenshotListener(std::function<void(const ScreenshotResult&)> fn) {
+    listener_ = std::move(fn);
+  }
 
   // The last drawn frame, RGBA rows from the top; false when nothing was drawn yet.
   bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
@@ -92,11 +94,14 @@ class Renderer : public Subsystem {
   void onInput() override;
   void onRender() override;
   void onPresent() override;
+  void onSceneLoaded() override;
   void onQuit() override;
 
  private:
   struct Gpu;
   bool ensureContext();
+  // Prepares what the scene will draw with (programs, textures) while it loads.
+  void warmUp();
   void handleWindowEvent(const void* sdlEvent);
   void writeScreenshots();
 
