@@ -447,6 +447,7 @@ void ScenePass::endDraw() {
 void ScenePass::draw(Camera& camera, const RenderWorld& world, GpuCache& cache, int vx, int vy,
                      int vw, int vh, RenderStats& stats) {
   ++stats.cameras;
+  const std::size_t programsBefore = shaders_.built();
   beginDraw(vx, vy, vw, vh);
   const float aspect = static_cast<float>(vw) / static_cast<float>(std::max(vh, 1));
   viewProj_ = camera.projectionMatrix(aspect) * camera.viewMatrix();
@@ -491,6 +492,7 @@ void ScenePass::draw(Camera& camera, const RenderWorld& world, GpuCache& cache, 
   for (std::size_t k = opaqueCount_; k < items_.size(); ++k)
     drawItems(k, 1, instance++, cache, stats);
   endDraw();
+  stats.programsBuilt += static_cast<int>(shaders_.built() - programsBefore);
 }
 
 void ScenePass::warmUp(const WarmUpSet& set, GpuCache& cache) {
