@@ -41,12 +41,11 @@ constexpr Level kLevels[] = {
     {PlayMode::kFree, ""},
 };
 
-// A drawn run of the game on a manual clock; the folder of its store goes with it.
+// A drawn run of the game on the real clock, as it plays; the folder of its store goes with it.
 class DrawnGame {
  public:
   explicit DrawnGame(const std::vector<std::string>& settings) {
     AppOptions o;
-    o.console = true;
     o.assetDir = COACHLINE_ASSET_DIR;
     o.scene = "ConsoleTest";
     o.width = 1280;
@@ -92,16 +91,20 @@ void reportFrameTimes(benchmark::State& state, std::vector<double> ms) {
   state.counters["fps"] = 1000.0 * static_cast<double>(ms.size()) / sum;
 }
 
+void reportDrawing(benchmark::State& state, Renderer& renderer) {
+  state.counters["render_scale"] = renderer.stats().renderScale;
+  state.counters["draw_calls"] = renderer.stats().drawCalls;
+}
+
 // Args: the level (0 Summer 4, 1 Winter 1, 2 free mode) and the render scale in percent
-// (0 the automatic choice). The bus drives with the accelerator held.
+// (0 the automatic choice, which the warm-up frames settle). The bus drives with the
+// accelerator held.
 void BM_GamePlayFrame(benchmark::State& state) {
   const Level& level = kLevels[state.range(0)];
   std::vector<std::string> settings;
   if (*level.setting) settings.emplace_back(level.setting);
-  const int scale = static_cast<int>(state.range(1));
-  if (scale > 0)
-    settings.push_back("settings set RenderScale float " + std::to_string(scale / 100.0));
   DrawnGame game(settings);
+  game.renderer().setRenderScale(static_cast<float>(state.range(1)) / 100.0f);
   PlayMode::DecisionValue = level.mode;
   if (!game.engine().loadSceneNow("GamePlay")) {
     state.SkipWithError("GamePlay did not load");
@@ -116,6 +119,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     state.SetIterationTime(t / 1000.0);
   }
   reportFrameTimes(state, std::move(ms));
+  reportDrawing(state, game.renderer());
 }
 BENCHMARK(BM_GamePlayFrame)
     ->ArgNames({"level", "scale"})

@@ -1,10 +1,8 @@
 #include "app/application.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iostream>
-#include <thread>
 #include <vector>
 
 #include "app/console.h"
@@ -21,10 +19,10 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_setup.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/ui.h"
 #include "platform/services/analytics_log.h"
 #include "platform/services/os_bridge.h"
 #include "platform/store/settings_service.h"
+#include "platform/ui/ui.h"
 #include "play/play_types.h"
 #include "services/service_types.h"
 #include "state/play_mode.h"
@@ -75,7 +73,8 @@ void Application::installSubsystems() {
   if (options_.height) render.height = *options_.height;
   render.fullscreen = options_.fullscreen;
   Renderer& renderer = installRenderer(e, render);
-  Input& input = installInput(e, options_.headless ? InputBackendKind::Injected : InputBackendKind::Sdl);
+  Input& input =
+      installInput(e, options_.headless ? InputBackendKind::Injected : InputBackendKind::Sdl);
   renderer.setEventSink([&input](const void* event) { input.handleSdlEvent(event); });
   installUi(e);
   installVehiclePackage(e);
@@ -142,19 +141,11 @@ int Application::run(std::istream& in, std::ostream& out, const std::atomic<bool
 }
 
 int Application::runRealLoop(const std::atomic<bool>* interrupted) {
-  using Clock = std::chrono::steady_clock;
-  // Without a renderer to wait for the display, frames are paced here.
-  constexpr auto kFrame = std::chrono::microseconds(16667);
-  auto next = Clock::now();
+  Renderer& renderer = *engine_->subsystem<Renderer>();
   while (!engine_->quitRequested()) {
     if (interrupted && interrupted->load()) engine_->quit();
     engine_->frame();
-    next += kFrame;
-    auto now = Clock::now();
-    if (next < now)
-      next = now;
-    else
-      std::this_thread::sleep_until(next);
+    renderer.pace();  // the frame cap, unless the display's refresh paces the frames
   }
   return 0;
 }

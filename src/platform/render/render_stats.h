@@ -14,6 +14,7 @@ struct RenderStats {
   int uiQuads = 0;
   int programsBuilt = 0;  // shader programs this frame had to build (none after a scene's warm-up)
   std::uint64_t triangles = 0;
+  float renderScale = 1.0f;  // of the 3D view
 };
 
 }  // namespace cl

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <thread>
 #include <unordered_set>
 
@@ -22,27 +23,48 @@
 
 namespace cl {
 
+namespace {
+
+// Frames the GPU may have queued: the one being drawn and the one before it.
+constexpr std::size_t kFramesInFlight = 2;
+// A swap that blocks at least this long (its median over recent frames) waits for the display.
+constexpr double kSwapWaits = 0.001;
+
+double wallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 struct Renderer::Gpu {
   explicit Gpu(Engine& engine) : painter(engine) {}
   ~Gpu() {
     if (window) window->makeCurrent();
+    for (GLsync f : fences) glDeleteSync(f);
     GpuCache::destroyTarget(screen);
+    GpuCache::destroyTarget(view);
+  }
+  // Waits until at most `left` frames are still being drawn.
+  void retireFrames(std::size_t left) {
+    while (fences.size() > left) {
+      // A lost context or a driver fault must not hang the game: a frame counts as done after
+      // a second either way.
+      glClientWaitSync(fences.front(), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+      glDeleteSync(fences.front());
+      fences.pop_front();
+    }
   }
   // Declared first so that it goes last: everything below needs its context.
   std::unique_ptr<GlWindow> window;
   std::unique_ptr<GpuCache> cache;
   ScenePass scene;
   UiPainter painter;
-  GpuCache::Target screen;
+  GpuCache::Target screen;  // the frame at the window's size
+  GpuCache::Target view;    // the 3D view when it is drawn at a smaller scale
+  std::deque<GLsync> fences;
   bool drewOnce = false;
 };
-
-namespace {
-double wallSeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-}  // namespace
 
 Renderer::Renderer(Engine& engine, RenderOptions options)
     : engine_(engine), options_(std::move(options)) {
@@ -50,6 +72,8 @@ Renderer::Renderer(Engine& engine, RenderOptions options)
   options_.height = std::max(options_.height, 1);
   width_ = options_.width;
   height_ = options_.height;
+  scaler_.choose(options_.renderScale);
+  if (options_.frameCap > 0) scaler_.setBudget(1.0 / options_.frameCap);
   if (options_.mode != RenderMode::Headless) ensureContext();
 }
 
@@ -110,6 +134,41 @@ void Renderer::setAmbientColor(Vec3 c) {
   ambient_ = c;
 }
 
+void Renderer::setRenderScale(float scale) {
+  options_.renderScale = scale;
+  scaler_.choose(scale);
+}
+
+float Renderer::renderScale() const {
+  return scaler_.scale();
+}
+
+bool Renderer::renderScaleAutomatic() const {
+  return scaler_.automatic();
+}
+
+void Renderer::pace() {
+  const double now = wallSeconds();
+  // A swap that waits for the display paces the frames already; waiting here as well would
+  // make frames miss its refresh.
+  std::vector<double> swaps = swapWaits_;
+  const bool swapPaces = !swaps.empty() && [&] {
+    std::nth_element(swaps.begin(), swaps.begin() + swaps.size() / 2, swaps.end());
+    return swaps[swaps.size() / 2] >= kSwapWaits;
+  }();
+  if (swapPaces || options_.frameCap <= 0) {
+    nextFrame_ = now;
+    return;
+  }
+  nextFrame_ += 1.0 / options_.frameCap;
+  if (nextFrame_ <= now) {
+    nextFrame_ = now;  // late: the next frame starts at once, without catching up
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame_ - now));
+  slept_ += wallSeconds() - now;
+}
+
 void Renderer::requestScreenshot(std::filesystem::path path) {
   pendingShots_.push_back(std::move(path));
 }
@@ -155,6 +214,13 @@ void Renderer::handleWindowEvent(const void* p) {
 }
 
 void Renderer::onInput() {
+  // The busy time of the last drawn frame (its start to this one's, less the pacing) steers
+  // the automatic render scale; a manual clock's frames say nothing of the machine.
+  const double now = wallSeconds();
+  if (drawing_ && frameStart_ > 0.0 && !engine_.manualClock())
+    scaler_.frameTook(now - frameStart_ - slept_);
+  frameStart_ = now;
+  slept_ = 0.0;
   if (gpu_ && gpu_->window->visible()) {
     gpu_->window->pump([this](const void* e) {
       handleWindowEvent(e);
@@ -223,25 +289,46 @@ void Renderer::onRender() {
     g.scene.draw(*c, world_, *g.cache, vp[0], vp[1], vp[2], vp[3], stats_);
     c->targetTexture->lastDrawnFrame = engine_.frameCount();
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, g.screen.fbo);
-  glViewport(0, 0, width_, height_);
+  // The 3D view at the render scale, stretched over the frame afterwards; the UI is drawn
+  // over it at the window's own resolution.
+  const float scale = scaler_.scale();
+  const int viewW = std::max(1, static_cast<int>(std::lround(width_ * scale)));
+  const int viewH = std::max(1, static_cast<int>(std::lround(height_ * scale)));
+  const bool scaled = viewW != width_ || viewH != height_;
+  if (!scaled) {
+    GpuCache::destroyTarget(g.view);
+  } else if (g.view.width != viewW || g.view.height != viewH) {
+    GpuCache::destroyTarget(g.view);
+    g.view = GpuCache::makeTarget(viewW, viewH, false);
+  }
+  stats_.renderScale = scale;
+  const GpuCache::Target& target = scaled ? g.view : g.screen;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, target.width, target.height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (Camera* c : cams) {
     if (c->targetTexture) continue;
     int vp[4];
-    viewport(*c, width_, height_, vp);
+    viewport(*c, target.width, target.height, vp);
     if (vp[2] == 0 || vp[3] == 0) continue;
-    glBindFramebuffer(GL_FRAMEBUFFER, g.screen.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     g.scene.draw(*c, world_, *g.cache, vp[0], vp[1], vp[2], vp[3], stats_);
   }
   glDisable(GL_SCISSOR_TEST);
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.view.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.screen.fbo);
+    glBlitFramebuffer(0, 0, viewW, viewH, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
   if (std::string error = g.scene.takeError(); !error.empty())
     engine_.log().error("Renderer: " + error);
 }
 
 void Renderer::onSceneLoaded() {
+  // A new scene may be lighter or heavier to draw than the last.
+  scaler_.restart();
   // Only where frames are drawn: a headless run opens its context for a screenshot alone.
   if (gpu_) warmUp();
 }
@@ -280,16 +367,16 @@ void Renderer::onPresent() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
+    const double before = wallSeconds();
     g.window->swap();
-    if (!g.window->vsyncActive() && options_.frameCap > 0) {
-      // Without vsync, wait out the rest of the frame so that a menu does not spin a core.
-      double frame = 1.0 / options_.frameCap, now = wallSeconds();
-      if (lastPresent_ > 0 && now - lastPresent_ < frame)
-        std::this_thread::sleep_for(std::chrono::duration<double>(frame - (now - lastPresent_)));
-      lastPresent_ = wallSeconds();
-    }
+    swapWaits_.push_back(wallSeconds() - before);
+    if (swapWaits_.size() > 15) swapWaits_.erase(swapWaits_.begin());
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Nothing swaps an offscreen frame, so without this the driver would queue frames without
+  // end (and memory with them).
+  g.fences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  g.retireFrames(kFramesInFlight - 1);
   if (framesDrawn_ % 120 == 0) g.cache->sweep();
 }
 
