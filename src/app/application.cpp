@@ -26,6 +26,7 @@
 #include "play/play_types.h"
 #include "services/service_types.h"
 #include "state/play_mode.h"
+#include "state/saved_keys.h"
 #include "state/state_types.h"
 #include "vehicle/vehicle_condition_types.h"
 #include "vehicle/vehicle_prop_types.h"
@@ -72,6 +73,8 @@ void Application::installSubsystems() {
   if (options_.width) render.width = *options_.width;
   if (options_.height) render.height = *options_.height;
   render.fullscreen = options_.fullscreen;
+  // The player's graphics choice; none lets the frame times choose the render scale.
+  render.renderScale = read(settings(e), keys::kRenderScale);
   Renderer& renderer = installRenderer(e, render);
   Input& input =
       installInput(e, options_.headless ? InputBackendKind::Injected : InputBackendKind::Sdl);
