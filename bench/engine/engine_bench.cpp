@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 namespace {

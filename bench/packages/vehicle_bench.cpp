@@ -9,6 +9,7 @@
 #include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/packages/vehicle/vehicle_types.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics_types.h"
 #include "platform/physics/plane_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/ui.h"
@@ -25,6 +26,9 @@ struct Traffic {
     config.clock = std::make_shared<ManualClock>();
     config.echoLog = false;
     engine = std::make_unique<Engine>(config);
+    registerPhysicsTypes(engine->types());
+    registerUiTypes(engine->types());
+    registerVehicleTypes(engine->types());
     installInput(*engine, InputBackendKind::Injected);
     installUi(*engine);
     installVehiclePackage(*engine);

@@ -26,6 +26,7 @@ struct Field {
     config.clock = std::make_shared<ManualClock>();
     config.echoLog = false;
     engine = std::make_unique<Engine>(config);
+    registerPhysicsTypes(engine->types());
     world = &installPhysics(*engine);
     engine->createObject("Ground")->addComponent<PlaneCollider>();
     for (int i = 0; i < volumes; ++i) {
@@ -92,6 +93,7 @@ void BM_EmptyWorldStep(benchmark::State& state) {
   config.clock = std::make_shared<ManualClock>();
   config.echoLog = false;
   Engine engine(config);
+  registerPhysicsTypes(engine.types());
   installPhysics(engine);
   for (auto _ : state) engine.runFrames(1, kStep);
 }

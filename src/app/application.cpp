@@ -7,14 +7,12 @@
 
 #include "app/console.h"
 #include "app/core_commands.h"
+#include "app/installation.h"
 #include "app/platform_commands.h"
 #include "platform/anim/anim_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
-#include "platform/packages/minimap/minimap_types.h"
-#include "platform/packages/traffic/traffic_types.h"
-#include "platform/packages/tween/tween_types.h"
 #include "platform/packages/vehicle/vehicle_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/render_setup.h"
@@ -23,13 +21,9 @@
 #include "platform/services/os_bridge.h"
 #include "platform/store/settings_service.h"
 #include "platform/ui/ui.h"
-#include "play/play_types.h"
-#include "services/service_types.h"
 #include "state/play_mode.h"
 #include "state/saved_keys.h"
 #include "state/state_types.h"
-#include "vehicle/vehicle_condition_types.h"
-#include "vehicle/vehicle_prop_types.h"
 
 namespace cl {
 
@@ -39,7 +33,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   if (options_.manualClock()) config.clock = std::make_shared<ManualClock>();
   engine_ = std::make_unique<Engine>(config);  // resets the class-wide values: a new run
   installSubsystems();
-  registerTypes();
+  registerAllTypes(engine_->types());
   console_ = std::make_unique<Console>(*engine_, options_.fixedDt);
   addCoreCommands(*console_);
   addPlatformCommands(*console_);
@@ -84,22 +78,6 @@ void Application::installSubsystems() {
   installAnimation(e);
   installAudio(e, options_.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
   installStateSubsystems(e);
-}
-
-void Application::registerTypes() {
-  TypeRegistry& types = engine_->types();
-  registerUiTypes(types);
-  registerRenderTypes(types);
-  registerAnimTypes(types);
-  registerAudioTypes(types);
-  registerTrafficTypes(types);
-  registerTweenTypes(types);
-  registerMinimapTypes(types);
-  registerStateTypes(types);
-  registerVehiclePropTypes(types);
-  registerVehicleConditionTypes(types);
-  registerPlayTypes(types);
-  registerServiceTypes(types);
 }
 
 void Application::reportInertOptions() {

@@ -32,7 +32,6 @@ class Application {
 
  private:
   void installSubsystems();
-  void registerTypes();
   void reportInertOptions();
   void enterFirstScene();
   int runRealLoop(const std::atomic<bool>* interrupted);

@@ -6,6 +6,8 @@
 
 #include "app/console.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json.h"
+#include "platform/engine/reflection.h"
 #include "platform/services/analytics_log.h"
 #include "platform/store/settings_service.h"
 

@@ -28,12 +28,57 @@ Reply text(Console& console, const Args& a) {
   return Reply::success({{"path", a[0]}, {"text", *t}});
 }
 
-Reply input(Console& console, const Args& a) {
-  Input* in = console.engine().subsystem<Input>();
+Input* inputOf(Console& console) {
+  return console.engine().subsystem<Input>();
+}
+
+// key down|up NAME
+Reply key(Console& console, const Args& a) {
+  Input* in = inputOf(console);
   if (!in) return Reply::failure("there is no input subsystem");
-  std::string error;
-  if (!in->runConsoleCommand(a.command, a.values, error)) return Reply::failure(error);
+  if (a.size() != 2 || (a[0] != "down" && a[0] != "up"))
+    return Reply::failure("usage: key down|up NAME");
+  auto k = keyFromName(a[1]);
+  if (!k) return Reply::failure("unknown key \"" + a[1] + "\"");
+  if (a[0] == "down")
+    in->keyDown(*k);
+  else
+    in->keyUp(*k);
   return Reply::success();
+}
+
+// touch down|move ID X Y, touch up|cancel ID [X Y]: screen pixels from the bottom left.
+Reply touch(Console& console, const Args& a) {
+  static const char* kUsage = "usage: touch down|move ID X Y, touch up|cancel ID [X Y]";
+  Input* in = inputOf(console);
+  if (!in) return Reply::failure("there is no input subsystem");
+  if (a.size() < 2) return Reply::failure(kUsage);
+  const std::string& what = a[0];
+  constexpr int kMaxFingerId = 1000000;
+  int id = 0;
+  if (!parseNumber(a[1], id) || id < -kMaxFingerId || id > kMaxFingerId)
+    return Reply::failure("bad touch id \"" + a[1] + "\"");
+  Vec2 pos{0.0f};
+  const bool hasPos = a.size() == 4;
+  if (hasPos && (!parseNumber(a[2], pos.x) || !parseNumber(a[3], pos.y)))
+    return Reply::failure("bad touch position \"" + a[2] + " " + a[3] + "\"");
+  if ((what == "down" || what == "move") && hasPos) {
+    if (what == "down")
+      in->touchBegin(id, pos);
+    else
+      in->touchMove(id, pos);
+    return Reply::success();
+  }
+  if ((what == "up" || what == "cancel") && (hasPos || a.size() == 2)) {
+    if (what == "cancel")
+      in->touchCancel(id);
+    else if (hasPos)
+      in->touchEnd(id, pos);
+    else
+      in->touchEnd(id);
+    return Reply::success();
+  }
+  return Reply::failure(kUsage);
 }
 
 Reply sounds(Console& console, const Args& a) {
@@ -84,9 +129,9 @@ void addPlatformCommands(Console& console) {
   Console* c = &console;
   console.addCommand("click", "click PATH", [c](const Args& a) { return click(*c, a); });
   console.addCommand("text", "text PATH", [c](const Args& a) { return text(*c, a); });
-  console.addCommand("key", "key down|up NAME", [c](const Args& a) { return input(*c, a); });
+  console.addCommand("key", "key down|up NAME", [c](const Args& a) { return key(*c, a); });
   console.addCommand("touch", "touch down|move ID X Y | touch up|cancel ID [X Y]",
-                     [c](const Args& a) { return input(*c, a); });
+                     [c](const Args& a) { return touch(*c, a); });
   console.addCommand("sounds", "sounds", [c](const Args& a) { return sounds(*c, a); });
   console.addCommand("screenshot", "screenshot FILE", [c](const Args& a) { return screenshot(*c, a); });
   console.addCommand("teleport", "teleport PATH X Y Z", [c](const Args& a) { return teleport(*c, a); });

@@ -1,5 +1,6 @@
 #include "play/auto_typing.h"
 
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "play/game_controller.h"
 #include "state/sound_manager.h"

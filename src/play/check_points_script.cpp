@@ -1,5 +1,6 @@
 #include "play/check_points_script.h"
 
+#include "platform/engine/reflection.h"
 #include "play/play_util.h"
 
 namespace cl {

@@ -1,6 +1,8 @@
 #include "play/complete_animation.h"
 
 #include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 
 namespace cl {

@@ -1,5 +1,7 @@
 #include "play/cut_scene_handler.h"
 
+#include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "play/play_util.h"
 

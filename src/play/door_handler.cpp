@@ -1,6 +1,7 @@
 #include "play/door_handler.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/store/settings_service.h"

@@ -5,7 +5,7 @@
 #include "platform/anim/animator.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/class_values.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

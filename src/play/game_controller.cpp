@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
+#include "platform/packages/vehicle/driving_camera.h"
+#include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/services/ads_gate.h"
 #include "platform/store/settings_service.h"
@@ -11,6 +14,8 @@
 #include "play/analytics.h"
 #include "play/auto_typing.h"
 #include "play/check_points_script.h"
+#include "play/door_handler.h"
+#include "play/mission_handler.h"
 #include "play/play_util.h"
 #include "play/store_page.h"
 #include "play/system_requests.h"
@@ -18,9 +23,6 @@
 #include "state/play_mode.h"
 #include "state/saved_keys.h"
 #include "state/sound_manager.h"
-
-#include "platform/packages/vehicle/driving_camera.h"
-#include "platform/packages/vehicle/vehicle_controller.h"
 #include "vehicle/fuel_system.h"
 
 namespace cl {
@@ -143,6 +145,7 @@ int childCount(const TransformRef& t) {
 
 void GameController::onCreate() {
   _instance = Ref<GameController>(this);
+  current = Ref<VehicleConditionHost>(this);
   // Game time runs from the scene's creation: the vehicles start before this controller does,
   // and a level that fails in its vehicle's start (an empty restored tank) must stay stopped.
   engine().setTimeScale(1.0f);
@@ -384,6 +387,36 @@ void GameController::sendFailureEvent() {
     sendAnalyticsEvent(engine(), "Fail", read(s, keys::kFreeMode));
   else if (PlayMode::DecisionValue == PlayMode::kSummer)
     sendAnalyticsEvent(engine(), "FailummerLevel", read(s, keys::kLevelNoSummer));
+}
+
+void GameController::showPanel(Panel panel, bool shown) {
+  switch (panel) {
+    case Panel::FuelFill:
+      return show(FuelFillPannel, shown);
+    case Panel::DamgeFill:
+      return show(DamgeFillPannel, shown);
+    case Panel::Pump:
+      return show(pump, shown);
+    case Panel::Controls:
+      return show(CanvessTemp, shown);
+    case Panel::GearBoxRepair:
+      return show(GearBoxRepair, shown);
+    case Panel::Failed:
+      return show(FailedPannel, shown);
+    case Panel::Complete:
+      return show(CompletePannel, shown);
+    case Panel::Loading:
+      return show(Loading, shown);
+  }
+}
+
+bool GameController::passengerAboard() const {
+  return DoorHandler::passenger_flag;
+}
+
+void GameController::completeSummerMission(SceneObject& vehicle) {
+  if (MissionHandler* mission = vehicle.getComponent<MissionHandler>())
+    mission->LevelCompleteSummer();
 }
 
 void GameController::sendModeEvent(const char* freeName, const char* summerName) {

@@ -10,11 +10,12 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/class_values.h"
 #include "platform/engine/math.h"
-#include "platform/engine/reflection.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "vehicle/vehicle_condition_host.h"
 
 namespace cl {
 
@@ -25,7 +26,7 @@ class TimeCounter;
 // chosen in the garage and aims the driving camera at it; on start it builds the level of the
 // chosen play mode from content the scene already holds. Missions, doors, level ends and the
 // fuel and damage behaviours reach panels, cameras, passengers and vehicles through it.
-class GameController : public Behaviour {
+class GameController : public VehicleConditionHost {
  public:
   // The live controller of the play scene; none outside it.
   static inline ClassValue<Ref<GameController>> _instance{};
@@ -98,7 +99,7 @@ class GameController : public Behaviour {
   void tessst();
   void AllSoundON();
   void AllSoundOff();
-  void Display_Message(std::string str);
+  void Display_Message(std::string str) override;
   void Tutorial_Handle();
   void ResetPosition(Transform* target);
   // Scene-bound form: the target's object path ("/Trucks/Bus0").
@@ -116,7 +117,7 @@ class GameController : public Behaviour {
 
   // Level ends and checkpoints.
   void CheckPointFunct();
-  void PassangerOut();
+  void PassangerOut() override;
 
   // Station panels ("Cash" or "ADS").
   void OnFuelFillStation(std::string act);
@@ -124,16 +125,21 @@ class GameController : public Behaviour {
 
   // ---- helpers for the play scene's behaviours ----
   // Trucks["VehicleNumber"]; none when the saved number is outside the array.
-  SceneObject* selectedVehicle() const;
+  SceneObject* selectedVehicle() const override;
   int selectedIndex() const;
   // Freeze / release: the vehicle's rigid body kinematic or not. Nothing without one.
   static void freeze(SceneObject* vehicle);
   static void release(SceneObject* vehicle);
   void freezeSelected() { freeze(selectedVehicle()); }
-  void releaseSelected() { release(selectedVehicle()); }
+  void releaseSelected() override { release(selectedVehicle()); }
   // The failure event of a water entry, a passenger thrown out or a wreck, by play mode:
   // "Fail"+FreeMode, "FailummerLevel"+LevelNoSummer, none in a Winter level.
-  void sendFailureEvent();
+  void sendFailureEvent() override;
+  // What the vehicles' fuel and damage ask of the scene.
+  void showPanel(Panel panel, bool shown) override;
+  bool passengerAboard() const override;
+  Image* passengerSatisfaction() const override { return Passanger_FillBar.get(); }
+  void completeSummerMission(SceneObject& vehicle) override;
   // The player asked the device to keep its screen on for this scene.
   bool keepsScreenOn() const { return keepScreenOn_; }
 

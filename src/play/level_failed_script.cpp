@@ -1,6 +1,7 @@
 #include "play/level_failed_script.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collision.h"
 #include "play/game_controller.h"

@@ -1,5 +1,7 @@
 #include "play/on_enable_events.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
 
 void OnEnableEvents::reflect(TypeBuilder<OnEnableEvents>& t) {

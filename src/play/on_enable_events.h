@@ -2,6 +2,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/event.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

@@ -1,24 +1,16 @@
 #include "play/on_end_stand_trigger.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider.h"
+#include "play/cargo_stand.h"
 #include "play/game_controller.h"
-#include "play/on_standtrigger.h"
 #include "play/play_util.h"
 
 namespace cl {
 
-namespace {
-
 using play::show;
-
-void showChild(SceneObject& parent, std::size_t index, bool on) {
-  if (index < parent.transform().childCount())
-    parent.transform().child(index)->object().setActive(on);
-}
-
-}  // namespace
 
 void OnEndStandTrigger::reflect(TypeBuilder<OnEndStandTrigger>& t) {
   t.field("LevelsData", &OnEndStandTrigger::LevelsData)
@@ -38,13 +30,7 @@ void OnEndStandTrigger::onTriggerEnter(Collider& other) {
   SceneObject& vehicle = other.object();
   if (!vehicle.compareTag("Player") || !flag) return;
   player = &vehicle;
-  if (GameController* gc = gamecontroller.get())
-    if (SceneObject* panel = gc->TruckLoadPannel.get()) {
-      panel->setActive(true);
-      showChild(*panel, 0, false);
-      showChild(*panel, 1, true);
-    }
-  GameController::freeze(&vehicle);
+  cargo_stand::begin(gamecontroller.get(), vehicle, true);
   // The scene is expected to hold the stacked load; without one the rest still runs.
   if (SceneObject* load = engine().findWithTag("wooden")) load->setActive(false);
   show(ParkingData, true);
@@ -54,15 +40,11 @@ void OnEndStandTrigger::onTriggerEnter(Collider& other) {
 }
 
 void OnEndStandTrigger::FadeCam() {
-  GameController* gc = gamecontroller.get();
-  if (gc) show(gc->TruckLoadPannel, false);
-  GameController::release(player.get());
-  if (gc) show(gc->InstructionPannel, true);
+  cargo_stand::end(gamecontroller.get(), player.get());
 }
 
 void OnEndStandTrigger::CarGoDeActive() {
-  if (SceneObject* cargo = OnStandtrigger::cargoOf(player.get(), object().tag()))
-    cargo->setActive(false);
+  show(cargo_stand::cargoOf(player.get(), object().tag()), false);
 }
 
 }  // namespace cl

@@ -1,41 +1,16 @@
 #include "play/on_standtrigger.h"
 
-#include <array>
-
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider.h"
+#include "play/cargo_stand.h"
 #include "play/game_controller.h"
 #include "play/play_util.h"
 
 namespace cl {
 
-namespace {
-
 using play::show;
-
-void showChild(SceneObject& parent, std::size_t index, bool on) {
-  if (index < parent.transform().childCount())
-    parent.transform().child(index)->object().setActive(on);
-}
-
-}  // namespace
-
-int OnStandtrigger::cargoIndex(std::string_view standTag) {
-  static constexpr std::array<std::string_view, 7> kCargo = {"wood",  "crate", "cement", "drum",
-                                                             "wheel", "block", "barrel"};
-  for (std::size_t i = 0; i < kCargo.size(); ++i)
-    if (kCargo[i] == standTag) return static_cast<int>(i);
-  return -1;
-}
-
-SceneObject* OnStandtrigger::cargoOf(SceneObject* vehicle, std::string_view standTag) {
-  const int index = cargoIndex(standTag);
-  if (!vehicle || index < 0 || vehicle->transform().childCount() == 0) return nullptr;
-  Transform* holder = vehicle->transform().child(0);
-  if (static_cast<std::size_t>(index) >= holder->childCount()) return nullptr;
-  return &holder->child(static_cast<std::size_t>(index))->object();
-}
 
 void OnStandtrigger::reflect(TypeBuilder<OnStandtrigger>& t) {
   t.field("PickupPointData", &OnStandtrigger::PickupPointData)
@@ -58,13 +33,7 @@ void OnStandtrigger::onTriggerEnter(Collider& other) {
   SceneObject& vehicle = other.object();
   if (!vehicle.compareTag("Player") || !flag) return;
   playertruck = &vehicle;
-  GameController::freeze(&vehicle);
-  if (GameController* gc = gamecontroller.get())
-    if (SceneObject* panel = gc->TruckLoadPannel.get()) {
-      panel->setActive(true);
-      showChild(*panel, 0, true);
-      showChild(*panel, 1, false);
-    }
+  cargo_stand::begin(gamecontroller.get(), vehicle, false);
   show(PickupPointData, false);
   show(EndPointData, true);
   invoke("FadeCam", 8.0f);
@@ -73,14 +42,11 @@ void OnStandtrigger::onTriggerEnter(Collider& other) {
 }
 
 void OnStandtrigger::CarGoActive() {
-  if (SceneObject* cargo = cargoOf(playertruck.get(), object().tag())) cargo->setActive(true);
+  show(cargo_stand::cargoOf(playertruck.get(), object().tag()), true);
 }
 
 void OnStandtrigger::FadeCam() {
-  GameController* gc = gamecontroller.get();
-  if (gc) show(gc->TruckLoadPannel, false);
-  GameController::release(playertruck.get());
-  if (gc) show(gc->InstructionPannel, true);
+  cargo_stand::end(gamecontroller.get(), playertruck.get());
 }
 
 void OnStandtrigger::LevelsDataFals() {

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <string_view>
-
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 
@@ -31,11 +29,6 @@ class OnStandtrigger : public Behaviour {
   void LevelsDataFals();
   void ParkingElements();
   void ActivePlayer();
-
-  // Child of the vehicle's cargo holder (its child 0) that a stand tag names; -1 for none.
-  static int cargoIndex(std::string_view standTag);
-  // That cargo object under `vehicle`; none when the tag names no cargo or it is missing.
-  static SceneObject* cargoOf(SceneObject* vehicle, std::string_view standTag);
 };
 
 }  // namespace cl

@@ -23,24 +23,24 @@
 namespace cl {
 
 void registerPlayTypes(TypeRegistry& registry) {
-  registry.addOnce<TimeCounter>("TimeCounter");
-  registry.addOnce<GameController>("GameController");
-  registry.addOnce<Auto_Typing>("Auto_Typing");
-  registry.addOnce<DoorHandler>("DoorHandler");
-  registry.addOnce<CutSceneHandler>("CutSceneHandler");
-  registry.addOnce<LevelCompleteScript>("LevelCompleteScript");
-  registry.addOnce<LevelFailedScript>("LevelFailedScript");
-  registry.addOnce<WaterCollision>("WaterCollision");
-  registry.addOnce<CheckPointsScript>("CheckPointsScript");
-  registry.addOnce<CompleteAnalytics>("CompleteAnalytics");
-  registry.addOnce<FailAnalytics>("FailAnalytics");
-  registry.addOnce<CompleteAnimation>("CompleteAnimation");
-  registry.addOnce<SingleUseControl>("SingleUseControl");
-  registry.addOnce<OnEnableEvents>("OnEnableEvents");
-  registry.addOnce<MissionHandler>("MissionHandler");
-  registry.addOnce<PassengerEntering>("PassengerEntering");
-  registry.addOnce<OnStandtrigger>("OnStandtrigger");
-  registry.addOnce<OnEndStandTrigger>("OnEndStandTrigger");
+  registry.add<TimeCounter>("TimeCounter");
+  registry.add<GameController>("GameController");
+  registry.add<Auto_Typing>("Auto_Typing");
+  registry.add<DoorHandler>("DoorHandler");
+  registry.add<CutSceneHandler>("CutSceneHandler");
+  registry.add<LevelCompleteScript>("LevelCompleteScript");
+  registry.add<LevelFailedScript>("LevelFailedScript");
+  registry.add<WaterCollision>("WaterCollision");
+  registry.add<CheckPointsScript>("CheckPointsScript");
+  registry.add<CompleteAnalytics>("CompleteAnalytics");
+  registry.add<FailAnalytics>("FailAnalytics");
+  registry.add<CompleteAnimation>("CompleteAnimation");
+  registry.add<SingleUseControl>("SingleUseControl");
+  registry.add<OnEnableEvents>("OnEnableEvents");
+  registry.add<MissionHandler>("MissionHandler");
+  registry.add<PassengerEntering>("PassengerEntering");
+  registry.add<OnStandtrigger>("OnStandtrigger");
+  registry.add<OnEndStandTrigger>("OnEndStandTrigger");
 }
 
 }  // namespace cl

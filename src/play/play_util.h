@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl::play {
 
@@ -14,6 +14,9 @@ inline void show(const Ref<SceneObject>& object, bool active) {
 }
 inline void show(SceneObject* object, bool active) {
   if (object) object->setActive(active);
+}
+inline void show(Transform* transform, bool active) {
+  if (transform) transform->object().setActive(active);
 }
 
 // Child `index` of a transform reference; none when either is missing.

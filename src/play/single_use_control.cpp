@@ -1,5 +1,6 @@
 #include "play/single_use_control.h"
 
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 
 namespace cl {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "play/game_controller.h"
 #include "play/level_failed_script.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/type_registry.h"
 #include "platform/ui/text.h"
 
 namespace cl {

@@ -1,6 +1,7 @@
 #include "play/water_collision.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider.h"
 #include "play/game_controller.h"

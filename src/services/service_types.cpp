@@ -6,7 +6,7 @@
 namespace cl {
 
 void registerServiceTypes(TypeRegistry& registry) {
-  registry.addOnce<WatchVideo>("WatchVideo");
+  registry.add<WatchVideo>("WatchVideo");
 }
 
 }  // namespace cl

@@ -1,5 +1,6 @@
 #include "services/watch_video.h"
 
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/services/ads_gate.h"
 

@@ -1,5 +1,6 @@
 #include "state/game_manager.h"
 
+#include "platform/engine/reflection.h"
 #include "platform/store/settings_service.h"
 #include "state/saved_keys.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "state/singleton.h"
 
 namespace cl {

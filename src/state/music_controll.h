@@ -4,7 +4,7 @@
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/ui/slider.h"
 
 namespace cl {

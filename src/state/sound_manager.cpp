@@ -1,6 +1,7 @@
 #include "state/sound_manager.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 

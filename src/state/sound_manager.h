@@ -4,7 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/class_values.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

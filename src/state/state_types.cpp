@@ -10,10 +10,10 @@
 namespace cl {
 
 void registerStateTypes(TypeRegistry& registry) {
-  registry.addOnce<GameManager>("GameManager");
-  registry.addOnce<SoundManager>("SoundManager");
-  registry.addOnce<MusicControll>("MusicControll");
-  registry.addOnce<GraphicsQuality>("GraphicsQuality");
+  registry.add<GameManager>("GameManager");
+  registry.add<SoundManager>("SoundManager");
+  registry.add<MusicControll>("MusicControll");
+  registry.add<GraphicsQuality>("GraphicsQuality");
 }
 
 void installStateSubsystems(Engine& engine) {

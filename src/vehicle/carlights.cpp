@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/input/input.h"
 
 namespace cl {

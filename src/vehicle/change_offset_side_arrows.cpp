@@ -1,6 +1,7 @@
 #include "vehicle/change_offset_side_arrows.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 

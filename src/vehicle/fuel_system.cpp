@@ -4,27 +4,30 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/packages/vehicle/race_button.h"
 #include "platform/physics/collider.h"
 #include "platform/store/settings_service.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "play/game_controller.h"
-#include "play/mission_handler.h"
-#include "play/play_util.h"
 #include "state/play_mode.h"
 #include "state/saved_keys.h"
 #include "state/sound_manager.h"
+#include "vehicle/vehicle_condition_host.h"
 
 namespace cl {
 
 namespace {
 
-using play::show;
+using Panel = VehicleConditionHost::Panel;
 
-GameController* controller() {
-  return GameController::_instance.get().get();
+VehicleConditionHost* host() {
+  return VehicleConditionHost::current.get().get();
+}
+
+void show(Panel panel, bool shown) {
+  if (VehicleConditionHost* h = host()) h->showPanel(panel, shown);
 }
 
 SoundManager* sound() {
@@ -110,7 +113,7 @@ void FuelSystem::UpdateUI() {
   if (startFuel > 0.0f) {
     write(store, keys::kFuelValue, startFuel);
   } else if (!IsFuelEnded) {
-    if (GameController* gc = controller()) show(gc->FailedPannel, true);
+    show(Panel::Failed, true);
     engine().setTimeScale(0.0f);
     write(store, keys::kFuelValue, 100.0f);
     IsFuelEnded = true;
@@ -166,20 +169,16 @@ void FuelSystem::chargeCoin() {
 }
 
 void FuelSystem::endRefill() {
-  if (GameController* gc = controller()) {
-    show(gc->CanvessTemp, true);
-    gc->releaseSelected();
-  }
+  show(Panel::Controls, true);
+  if (VehicleConditionHost* h = host()) h->releaseSelected();
   stopAllRoutines();
   if (SoundManager* s = sound()) s->Refill_SOundOFF();
 }
 
 void FuelSystem::endRepair() {
-  if (GameController* gc = controller()) {
-    show(gc->CanvessTemp, true);
-    show(gc->GearBoxRepair, false);
-    gc->releaseSelected();
-  }
+  show(Panel::Controls, true);
+  show(Panel::GearBoxRepair, false);
+  if (VehicleConditionHost* h = host()) h->releaseSelected();
   stopAllRoutines();
   if (SoundManager* s = sound()) s->Repair_SOundOFF();
 }
@@ -212,12 +211,10 @@ Routine FuelSystem::UpdateFuelSyatem() {
   } else if (summerLevel(5) && startFuel == 100.0f) {
     // The fuel mission is won.
     log().plain("Check This conditions");
-    if (MissionHandler* mission = object().getComponent<MissionHandler>())
-      mission->LevelCompleteSummer();
-    GameController* gc = controller();
-    if (gc) show(gc->Loading, true);
+    if (VehicleConditionHost* h = host()) h->completeSummerMission(object());
+    show(Panel::Loading, true);
     log().plain("1");
-    if (gc) show(gc->CompletePannel, true);
+    show(Panel::Complete, true);
     engine().setTimeScale(0.0f);
   }
 }
@@ -240,7 +237,7 @@ void FuelSystem::DamgeFill(std::string act) {
     startRoutine(UpdateDamge());
   else if (act == "ADS")
     startRoutine(UpdateDamgeADS());
-  if (GameController* gc = controller()) show(gc->GearBoxRepair, true);
+  show(Panel::GearBoxRepair, true);
   if (SoundManager* s = sound()) s->Repair_SOundOn();
 }
 
@@ -268,14 +265,15 @@ Routine FuelSystem::UpdateDamge() {
     chargeCoin();
   } else if (summerLevel(3) && h == 1.0f) {
     // The repair mission is won.
-    GameController* gc = controller();
-    SceneObject* vehicle = gc ? gc->selectedVehicle() : nullptr;
+    VehicleConditionHost* h = host();
+    SceneObject* vehicle = h ? h->selectedVehicle() : nullptr;
     if (vehicle && vehicle->transform().childCount() > 0)
       vehicle->transform().child(0)->object().setActive(false);
-    if (gc) gc->releaseSelected();
-    if (MissionHandler* mission = object().getComponent<MissionHandler>())
-      mission->LevelCompleteSummer();
-    if (gc) show(gc->CompletePannel, true);
+    if (h) {
+      h->releaseSelected();
+      h->completeSummerMission(object());
+    }
+    show(Panel::Complete, true);
     engine().setTimeScale(0.0f);
   }
 }
@@ -301,25 +299,21 @@ Routine FuelSystem::UpdateDamgeADS() {
 }
 
 void FuelSystem::onTriggerEnter(Collider& other) {
-  GameController* gc = controller();
-  if (!gc) return;
   const SceneObject& volume = other.object();
   if (volume.compareTag("GasStation"))
-    show(gc->FuelFillPannel, true);
+    show(Panel::FuelFill, true);
   else if (volume.compareTag("RepairStation"))
-    show(gc->DamgeFillPannel, true);
+    show(Panel::DamgeFill, true);
   else if (volume.compareTag("ActivatePump"))
-    show(gc->pump, true);
+    show(Panel::Pump, true);
 }
 
 void FuelSystem::onTriggerExit(Collider& other) {
-  GameController* gc = controller();
-  if (!gc) return;
   const SceneObject& volume = other.object();
   if (volume.compareTag("GasStation"))
-    show(gc->FuelFillPannel, false);
+    show(Panel::FuelFill, false);
   else if (volume.compareTag("RepairStation"))
-    show(gc->DamgeFillPannel, false);
+    show(Panel::DamgeFill, false);
 }
 
 }  // namespace cl

@@ -4,13 +4,12 @@
 #include <string_view>
 
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 
 class Collider;
-class GameController;
 class Image;
 class RaceButton;
 class Text;

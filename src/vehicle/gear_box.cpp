@@ -1,6 +1,7 @@
 #include "vehicle/gear_box.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 

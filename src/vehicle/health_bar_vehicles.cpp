@@ -4,16 +4,15 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collision.h"
 #include "platform/store/settings_service.h"
 #include "platform/ui/image.h"
-#include "play/door_handler.h"
-#include "play/game_controller.h"
-#include "play/play_util.h"
 #include "state/play_mode.h"
 #include "state/saved_keys.h"
 #include "state/sound_manager.h"
+#include "vehicle/vehicle_condition_host.h"
 
 namespace cl {
 
@@ -51,7 +50,7 @@ void HealthBarVehicles::onCollision(const Collision& collision) {
   Image* bar = HealthBar.get();
   if (!bar) return;
   SettingsStore& store = settings(engine());
-  GameController* gc = GameController::_instance.get().get();
+  VehicleConditionHost* host = VehicleConditionHost::current.get().get();
 
   healthflag = false;
   bar->setFillAmount(bar->fillAmount() - 0.1f);
@@ -59,24 +58,23 @@ void HealthBarVehicles::onCollision(const Collision& collision) {
   write(store, keys::kHealthBarValue, fill);
   if (fill >= 0.3f && fill <= 0.5f) {
     log().plain(floatText(fill));
-    if (gc) gc->Display_Message("Go to repair shop and repair your vehicle");
+    if (host) host->Display_Message("Go to repair shop and repair your vehicle");
   }
   // Single-precision health against the double 0.2: a fill of 0.2f (just above) survives.
   if (static_cast<double>(fill) <= 0.2) {
-    if (gc) {
-      gc->sendFailureEvent();
-      play::show(gc->FailedPannel, true);
+    if (host) {
+      host->sendFailureEvent();
+      host->showPanel(VehicleConditionHost::Panel::Failed, true);
     }
     engine().setTimeScale(0.0f);
     write(store, keys::kHealthBarValue, 1.0f);
   }
-  if (DoorHandler::passenger_flag) {
-    if (gc)
-      if (Image* satisfaction = gc->Passanger_FillBar.get())
-        satisfaction->setFillAmount(satisfaction->fillAmount() - 0.335f);
+  if (host && host->passengerAboard()) {
+    if (Image* satisfaction = host->passengerSatisfaction())
+      satisfaction->setFillAmount(satisfaction->fillAmount() - 0.335f);
     Hit += 1;
     if (Hit == 3) {
-      if (gc) gc->PassangerOut();
+      host->PassangerOut();
       log().plain("Passeng-er Out");
     }
     if (SoundManager* s = SoundManager::Instance()) s->Customer_hitSound();

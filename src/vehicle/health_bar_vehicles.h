@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

@@ -1,6 +1,7 @@
 #include "vehicle/make_map_object.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/packages/minimap/minimap_controller.h"
 
 namespace cl {

@@ -1,6 +1,7 @@
 #include "vehicle/mobile_controller_setting.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/packages/vehicle/vehicle_controls.h"
 #include "platform/store/settings_service.h"
 #include "platform/ui/image.h"

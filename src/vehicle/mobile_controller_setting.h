@@ -4,7 +4,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/class_values.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/ui/sprite.h"
 
 namespace cl {

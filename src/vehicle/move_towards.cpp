@@ -1,6 +1,7 @@
 #include "vehicle/move_towards.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/store/settings_service.h"
 #include "state/saved_keys.h"
 

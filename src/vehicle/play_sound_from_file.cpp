@@ -3,6 +3,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/services/os_bridge.h"
 
 namespace cl {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "state/play_mode.h"
 
 namespace cl {

@@ -7,8 +7,8 @@
 namespace cl {
 
 void registerVehicleConditionTypes(TypeRegistry& registry) {
-  registry.addOnce<FuelSystem>("FuelSystem");
-  registry.addOnce<HealthBarVehicles>("HealthBarVehicles");
+  registry.add<FuelSystem>("FuelSystem");
+  registry.add<HealthBarVehicles>("HealthBarVehicles");
 }
 
 }  // namespace cl

@@ -19,20 +19,20 @@
 namespace cl {
 
 void registerVehiclePropTypes(TypeRegistry& registry) {
-  registry.addOnce<carlights>("carlights");
-  registry.addOnce<GearBox>("GearBox");
-  registry.addOnce<WheelRotation>("WheelRotation");
-  registry.addOnce<MoveTowards>("MoveTowards");
-  registry.addOnce<WaterMover>("WaterMover");
-  registry.addOnce<ChangeOffsetSideArrows>("ChangeOffsetSideArrows");
-  registry.addOnce<CargoHandles>("CargoHandles");
-  registry.addOnce<CarActives>("CarActives");
-  registry.addOnce<lod>("lod");
-  registry.addOnce<TerrainTextureChanger>("TerrainTextureChanger");
-  registry.addOnce<MiniMap>("MiniMap");
-  registry.addOnce<MakeMapObject>("MakeMapObject");
-  registry.addOnce<MobileControllerSetting>("MobileControllerSetting");
-  registry.addOnce<PlaySoundFromFile>("PlaySoundFromFile");
+  registry.add<carlights>("carlights");
+  registry.add<GearBox>("GearBox");
+  registry.add<WheelRotation>("WheelRotation");
+  registry.add<MoveTowards>("MoveTowards");
+  registry.add<WaterMover>("WaterMover");
+  registry.add<ChangeOffsetSideArrows>("ChangeOffsetSideArrows");
+  registry.add<CargoHandles>("CargoHandles");
+  registry.add<CarActives>("CarActives");
+  registry.add<lod>("lod");
+  registry.add<TerrainTextureChanger>("TerrainTextureChanger");
+  registry.add<MiniMap>("MiniMap");
+  registry.add<MakeMapObject>("MakeMapObject");
+  registry.add<MobileControllerSetting>("MobileControllerSetting");
+  registry.add<PlaySoundFromFile>("PlaySoundFromFile");
 }
 
 }  // namespace cl

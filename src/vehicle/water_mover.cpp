@@ -1,6 +1,7 @@
 #include "vehicle/water_mover.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace cl {

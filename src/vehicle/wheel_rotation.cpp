@@ -1,6 +1,7 @@
 #include "vehicle/wheel_rotation.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 

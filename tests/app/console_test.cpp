@@ -6,6 +6,9 @@
 
 #include "app/console.h"
 #include "app/core_commands.h"
+#include "app/platform_commands.h"
+#include "platform/engine/reflection.h"
+#include "platform/input/input.h"
 #include "platform/services/analytics_log.h"
 #include "platform/store/settings_service.h"
 #include "state/state_types.h"
@@ -215,6 +218,33 @@ TEST_F(ConsoleTest, AddedCommandsShareTheParserAndTheAnswerShape) {
   EXPECT_EQ(console.execute("boom"), R"({"ok":false,"error":"boom: broken"})");
   // Texts that are not UTF-8 still give one line of valid JSON.
   EXPECT_FALSE(Json::parse(console.execute("echo \xff"), nullptr, false).is_discarded());
+}
+
+TEST_F(ConsoleTest, InputCommandsQueueInputOrExplainTheMistake) {
+  addPlatformCommands(console);
+  EXPECT_EQ(answer("key down Left")["error"], "there is no input subsystem");
+  Input& input = installInput(engine(), InputBackendKind::Injected);
+  EXPECT_EQ(answer("key down Left")["ok"], true);
+  EXPECT_EQ(answer("touch down 3 12.5 40")["ok"], true);
+  console.execute("frames 1");
+  EXPECT_TRUE(input.keyPressed(Key::Left));
+  ASSERT_NE(input.findTouch(3), nullptr);
+  EXPECT_EQ(input.findTouch(3)->position, Vec2(12.5f, 40));
+  EXPECT_EQ(answer("touch up 3")["ok"], true);
+  console.execute("frames 1");
+  EXPECT_EQ(input.findTouch(3)->phase, TouchPhase::Ended);
+
+  const char* kTouchUsage = "usage: touch down|move ID X Y, touch up|cancel ID [X Y]";
+  const std::pair<const char*, const char*> bad[] = {
+      {"key down Nope", "unknown key \"Nope\""},
+      {"key sideways A", "usage: key down|up NAME"},
+      {"touch down x 1 2", "bad touch id \"x\""},
+      {"touch down 2000000 1 2", "bad touch id \"2000000\""},
+      {"touch move 1 a 2", "bad touch position \"a 2\""},
+      {"touch move 1 1,5 2", "bad touch position \"1,5 2\""},
+      {"touch down 1", kTouchUsage},
+      {"touch up 1 2", kTouchUsage}};
+  for (const auto& [line, error] : bad) EXPECT_EQ(answer(line)["error"], error) << line;
 }
 
 TEST_F(ConsoleTest, ServeAnswersEachCommandOnceUntilQuit) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/reflection.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui.h"
 #include "services/service_types.h"

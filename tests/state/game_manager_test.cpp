@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/reflection.h"
 #include "state_fixture.h"
 
 namespace cl {

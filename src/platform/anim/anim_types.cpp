@@ -7,7 +7,7 @@
 namespace cl {
 
 void registerAnimTypes(TypeRegistry& registry) {
-  registry.addOnce<Animator>("Animator");
+  registry.add<Animator>("Animator");
 }
 
 void installAnimation(Engine& engine) {

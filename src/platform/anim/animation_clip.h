@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

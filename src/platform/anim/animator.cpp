@@ -7,6 +7,7 @@
 
 #include "platform/anim/animation_system.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 

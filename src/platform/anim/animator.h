@@ -7,7 +7,7 @@
 
 #include "platform/anim/animator_controller.h"
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/json.h"
+#include "platform/engine/reflection.h"
+
 namespace cl {
 namespace {
 

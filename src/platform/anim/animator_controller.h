@@ -46,6 +46,7 @@
 
 #include "platform/anim/animation_clip.h"
 #include "platform/engine/assets.h"
+#include "platform/engine/json_fwd.h"
 
 namespace cl {
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/engine/json.h"
+
 namespace cl {
 namespace {
 std::string textOf(const Json& j, const char* key) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/engine/assets.h"
+#include "platform/engine/json_fwd.h"
 
 namespace cl {
 

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 

@@ -8,6 +8,7 @@
 #include "platform/audio/null_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json.h"
 
 namespace cl {
 namespace {
@@ -47,7 +48,7 @@ std::shared_ptr<Asset> loadMixer(Assets& assets, const std::string& name, std::s
 }  // namespace
 
 void registerAudioTypes(TypeRegistry& registry) {
-  registry.addOnce<AudioSource>("AudioSource");
+  registry.add<AudioSource>("AudioSource");
 }
 
 void installAudio(Engine& engine, AudioBackendKind kind) {

@@ -8,8 +8,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/engine/reflection.h"
-
 namespace cl {
 
 // Shared data loaded by name (clips, materials, sprites, animation controllers...). Each asset
@@ -67,26 +65,6 @@ class Assets {
   mutable std::mutex mutex_;
   std::unordered_map<std::string, Loader> loaders_;
   std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;  // "kind:name"
-};
-
-namespace detail {
-std::shared_ptr<Asset> readAsset(const Json& j, FieldReader& r, const char* kind);
-}
-
-template <class T>
-struct FieldCodec<AssetRef<T>> {
-  static constexpr FieldKind kind = FieldKind::Asset;
-  static bool read(AssetRef<T>& out, const Json& j, FieldReader& r) {
-    if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) {
-      out = {};
-      return true;
-    }
-    auto asset = std::dynamic_pointer_cast<T>(detail::readAsset(j, r, T::kAssetKind));
-    if (!asset) return false;
-    out = AssetRef<T>(std::move(asset));
-    return true;
-  }
-  static Json write(const AssetRef<T>& v) { return v ? Json(v->name()) : Json(nullptr); }
 };
 
 }  // namespace cl

@@ -12,10 +12,11 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/delayed_calls.h"
 #include "platform/engine/log.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/math.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/subsystem.h"
 #include "platform/engine/time.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

@@ -1,6 +1,7 @@
 #include "platform/engine/event.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 

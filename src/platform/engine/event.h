@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/reflection.h"
+#include "platform/engine/arg.h"
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
 
 namespace cl {
+
+class Engine;
 
 // One call set in the scene data: an operation of a component on some object.
 struct EventBinding {
@@ -55,18 +59,6 @@ class Event : public EventBase {
  private:
   std::vector<std::pair<int, Listener>> listeners_;
   int nextId_ = 1;
-};
-
-namespace detail {
-bool readEvent(EventBase& out, const Json& j, FieldReader& r);
-Json writeEvent(const EventBase& e);
-}  // namespace detail
-
-template <class... A>
-struct FieldCodec<Event<A...>> {
-  static constexpr FieldKind kind = FieldKind::Event;
-  static bool read(Event<A...>& out, const Json& j, FieldReader& r) { return detail::readEvent(out, j, r); }
-  static Json write(const Event<A...>& v) { return detail::writeEvent(v); }
 };
 
 }  // namespace cl

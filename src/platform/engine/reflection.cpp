@@ -9,50 +9,12 @@
 
 namespace cl {
 
-const char* argKindName(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::None: return "none";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::String: return "string";
-  }
-  return "none";
-}
-
 const char* fieldKindName(FieldKind kind) {
   static const char* names[] = {"bool",         "int",           "float",     "string", "vec2",
                                 "vec3",         "vec4",          "rotation",  "enum",   "object",
                                 "transform",    "component",     "asset",     "list",   "event",
                                 "record"};
   return names[static_cast<int>(kind)];
-}
-
-bool convertArg(const Arg& in, ArgKind want, Arg& out) {
-  switch (want) {
-    case ArgKind::None: out = std::monostate{}; return true;
-    case ArgKind::Bool:
-      if (auto* b = std::get_if<bool>(&in)) { out = *b; return true; }
-      if (auto* i = std::get_if<int>(&in)) { out = *i != 0; return true; }
-      if (auto* s = std::get_if<std::string>(&in)) {
-        if (*s == "true" || *s == "1") { out = true; return true; }
-        if (*s == "false" || *s == "0") { out = false; return true; }
-      }
-      return false;
-    case ArgKind::Int:
-      if (auto* i = std::get_if<int>(&in)) { out = *i; return true; }
-      if (auto* f = std::get_if<float>(&in); f && std::floor(*f) == *f) { out = static_cast<int>(*f); return true; }
-      if (auto* b = std::get_if<bool>(&in)) { out = *b ? 1 : 0; return true; }
-      return false;
-    case ArgKind::Float:
-      if (auto* f = std::get_if<float>(&in)) { out = *f; return true; }
-      if (auto* i = std::get_if<int>(&in)) { out = static_cast<float>(*i); return true; }
-      return false;
-    case ArgKind::String:
-      if (auto* s = std::get_if<std::string>(&in)) { out = *s; return true; }
-      return false;
-  }
-  return false;
 }
 
 bool argFromJson(const Json& j, Arg& out) {
@@ -113,6 +75,12 @@ TypeRegistry::TypeRegistry() = default;
 
 TypeInfo& TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
   TypeInfo* t = info.get();
+  // A second entry would leave types that named the first as their base pointing at a stale one.
+  CL_ASSERT(!byName_.count(t->name), "type name \"" + t->name + "\" registered twice");
+  auto sameType = byType_.find(t->cppType);
+  // The message is built only on failure, when sameType names the earlier entry.
+  CL_ASSERT(sameType == byType_.end(),
+            "\"" + t->name + "\" is registered already, as \"" + sameType->second->name + "\"");
   types_.push_back(std::move(info));
   byName_[t->name] = t;
   byType_[t->cppType] = t;
@@ -195,12 +163,6 @@ bool callOperation(Component& c, std::string_view name, const Arg& arg, Json* re
 }
 
 // ---- references ---------------------------------------------------------------------------
-
-TransformRef::TransformRef(Transform* t) : object_(t ? &t->object() : nullptr) {}
-Transform* TransformRef::get() const {
-  SceneObject* o = object_.get();
-  return o ? &o->transform() : nullptr;
-}
 
 void FieldReader::later(std::function<std::string()> resolve) {
   if (deferred) {

@@ -11,6 +11,10 @@ SceneObject::SceneObject(Engine& engine, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+TypeRegistry& SceneObject::types() const {
+  return engine_.types();
+}
+
 bool SceneObject::persistent() const { return scene_ && scene_->persistent; }
 
 std::string SceneObject::path() const {

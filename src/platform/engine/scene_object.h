@@ -8,6 +8,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/component.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 
@@ -91,6 +92,7 @@ class SceneObject : public Object {
   friend class Engine;
   friend class Transform;
   Component* attach(std::shared_ptr<Component> component, const TypeInfo& type);
+  TypeRegistry& types() const;  // the engine's, without this header needing the engine
   void refreshHierarchyActive(bool parentActive);
   void afterReparent(bool wasRoot);
   void setSceneRecursive(Scene* scene);
@@ -109,13 +111,9 @@ class SceneObject : public Object {
   std::vector<std::shared_ptr<Component>> components_;
 };
 
-}  // namespace cl
-
-#include "platform/engine/engine.h"
-
-namespace cl {
 template <class T>
 T* SceneObject::addComponent() {
-  return static_cast<T*>(attach(std::make_shared<T>(), engine_.types().template require<T>()));
+  return static_cast<T*>(attach(std::make_shared<T>(), types().template require<T>()));
 }
+
 }  // namespace cl

@@ -1,10 +1,7 @@
 #include "platform/input/input.h"
 
-#include <charconv>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/engine/engine.h"
 
@@ -399,84 +396,6 @@ void Input::apply(const QueuedEvent& e, std::vector<QueuedEvent>& deferred) {
 
 void Input::onFocus(bool focused) {
   if (!focused) releaseAll();
-}
-
-// ---- console --------------------------------------------------------------------------------
-
-namespace {
-// Console numbers never pass through the process locale.
-bool parseFloat(const std::string& s, float& out) {
-  if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
-}
-bool parseInt(const std::string& s, int& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (end != s.c_str() + s.size() || v < -1000000 || v > 1000000) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-}  // namespace
-
-bool Input::runConsoleCommand(std::string_view command, const std::vector<std::string>& args,
-                              std::string& error) {
-  if (command == "key") {
-    if (args.size() != 2 || (args[0] != "down" && args[0] != "up")) {
-      error = "usage: key down|up NAME";
-      return false;
-    }
-    auto k = keyFromName(args[1]);
-    if (!k) {
-      error = "unknown key \"" + args[1] + "\"";
-      return false;
-    }
-    if (args[0] == "down")
-      keyDown(*k);
-    else
-      keyUp(*k);
-    return true;
-  }
-  if (command == "touch") {
-    static const char* kUsage = "usage: touch down|move ID X Y, touch up|cancel ID [X Y]";
-    if (args.size() < 2) {
-      error = kUsage;
-      return false;
-    }
-    const std::string& what = args[0];
-    int id = 0;
-    if (!parseInt(args[1], id)) {
-      error = "bad touch id \"" + args[1] + "\"";
-      return false;
-    }
-    Vec2 pos{0.0f};
-    bool hasPos = args.size() == 4;
-    if (hasPos && (!parseFloat(args[2], pos.x) || !parseFloat(args[3], pos.y))) {
-      error = "bad touch position \"" + args[2] + " " + args[3] + "\"";
-      return false;
-    }
-    if ((what == "down" || what == "move") && hasPos) {
-      if (what == "down")
-        touchBegin(id, pos);
-      else
-        touchMove(id, pos);
-      return true;
-    }
-    if ((what == "up" || what == "cancel") && (hasPos || args.size() == 2)) {
-      if (what == "cancel")
-        touchCancel(id);
-      else if (hasPos)
-        touchEnd(id, pos);
-      else
-        touchEnd(id);
-      return true;
-    }
-    error = kUsage;
-    return false;
-  }
-  error = "unknown input command \"" + std::string(command) + "\"";
-  return false;
 }
 
 }  // namespace cl

@@ -39,11 +39,6 @@ enum class InputBackendKind {
 // Up/W +1, or the left stick), without smoothing; "Mouse X" / "Mouse Y": pointer movement this
 // frame in pixels times kMouseAxisScale (y up); "Mouse ScrollWheel": wheel notches this frame
 // times kMouseAxisScale (up positive).
-//
-// Console forms (see runConsoleCommand):
-//   key down|up NAME
-//   touch down|move ID X Y     (screen pixels, bottom-left origin)
-//   touch up|cancel ID [X Y]
 class Input : public Subsystem {
  public:
   static constexpr float kMouseAxisScale = 0.1f;
@@ -103,10 +98,6 @@ class Input : public Subsystem {
   void controllerButtonUp(ControllerButton button, int player = 0);
   // Lets go of every key, button and touch (focus loss).
   void releaseAll();
-
-  // The console's "key ..." and "touch ..." commands; `args` start after the command word.
-  bool runConsoleCommand(std::string_view command, const std::vector<std::string>& args,
-                         std::string& error);
 
   // ---- SDL ----
   // Takes one SDL_Event (passed as `const SDL_Event*`); ignored by the injected backend.

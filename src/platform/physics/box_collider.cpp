@@ -1,6 +1,12 @@
 #include "platform/physics/box_collider.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
+
+void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
+  t.field("size", &BoxCollider::size);
+}
 
 ColliderShape BoxCollider::shape() const {
   ColliderShape s;

@@ -9,7 +9,7 @@ class BoxCollider : public Collider {
   Vec3 size{1.0f};
 
   ColliderShape shape() const override;
-  static void reflect(TypeBuilder<BoxCollider>& t) { t.field("size", &BoxCollider::size); }
+  static void reflect(TypeBuilder<BoxCollider>& t);
 };
 
 }  // namespace cl

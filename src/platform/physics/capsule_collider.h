@@ -12,11 +12,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;  // 0 x, 1 y, 2 z
 
   ColliderShape shape() const override;
-  static void reflect(TypeBuilder<CapsuleCollider>& t) {
-    t.field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
-  }
+  static void reflect(TypeBuilder<CapsuleCollider>& t);
 };
 
 }  // namespace cl

@@ -5,7 +5,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

@@ -1,6 +1,12 @@
 #include "platform/physics/mesh_collider.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
+
+void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) {
+  t.field("vertices", &MeshCollider::vertices).field("indices", &MeshCollider::indices);
+}
 
 void MeshCollider::setMesh(std::vector<Vec3> newVertices, std::vector<int> newIndices) {
   vertices = std::move(newVertices);

@@ -18,9 +18,7 @@ class MeshCollider : public Collider {
   void setMesh(std::vector<Vec3> newVertices, std::vector<int> newIndices);
 
   ColliderShape shape() const override;
-  static void reflect(TypeBuilder<MeshCollider>& t) {
-    t.field("vertices", &MeshCollider::vertices).field("indices", &MeshCollider::indices);
-  }
+  static void reflect(TypeBuilder<MeshCollider>& t);
 
  private:
   std::uint64_t revision_ = 0;

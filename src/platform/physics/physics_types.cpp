@@ -8,6 +8,7 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/plane_collider.h"
+#include "platform/physics/raycast_vehicle.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/physics/trigger_recorder.h"
@@ -23,10 +24,10 @@ void registerPhysicsTypes(TypeRegistry& registry) {
   registry.add<PlaneCollider, Collider>("PlaneCollider");
   registry.add<RigidBody>("RigidBody");
   registry.add<TriggerRecorder>("TriggerRecorder");
+  registry.add<RaycastVehicle>("RaycastVehicle");
 }
 
 PhysicsWorld& installPhysics(Engine& engine) {
-  if (!engine.types().find("RigidBody")) registerPhysicsTypes(engine.types());
   if (PhysicsWorld* w = engine.subsystem<PhysicsWorld>()) return *w;
   return engine.addSubsystem(std::make_unique<PhysicsWorld>(engine));
 }

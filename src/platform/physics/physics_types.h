@@ -7,10 +7,10 @@ class PhysicsWorld;
 class TypeRegistry;
 
 // Registers Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider,
-// PlaneCollider, RigidBody and TriggerRecorder.
+// PlaneCollider, RigidBody, TriggerRecorder and RaycastVehicle.
 void registerPhysicsTypes(TypeRegistry& registry);
 
-// Registers the types (once) and adds the engine's PhysicsWorld (once); returns the world.
+// Adds the engine's PhysicsWorld (once); returns the world.
 PhysicsWorld& installPhysics(Engine& engine);
 
 }  // namespace cl

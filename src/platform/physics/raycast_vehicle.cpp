@@ -7,22 +7,15 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/engine/data_error.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
+#include "platform/physics/bullet_convert.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 
 namespace cl {
 namespace {
-
-btVector3 toBt(Vec3 v) {
-  return btVector3(v.x, v.y, v.z);
-}
-Vec3 toVec(const btVector3& v) {
-  return Vec3(v.x(), v.y(), v.z());
-}
-Quat toQuat(const btQuaternion& q) {
-  return Quat(q.w(), q.x(), q.y(), q.z());
-}
 
 constexpr float kGravity = 9.81f;
 // Any one wheel may carry this many times the vehicle's weight before Bullet clips it.
@@ -308,9 +301,6 @@ void RaycastVehicle::build() {
   s.builtCenterOfMass = rb->centerOfMass;
   s.ensureRuns(wheels.size());
 
-  const std::string where =
-      (engine().sceneName().empty() ? std::string("(no scene)") : engine().sceneName() + ".json") +
-      ": " + object().path() + ": RaycastVehicle: ";
   Transform& root = transform();
   const Vec3 rootPos = root.position();
   const Quat toRoot = glm::inverse(root.rotation());
@@ -337,8 +327,8 @@ void RaycastVehicle::build() {
       model = root.find(w.name);
       if (!model) model = findBelow(root, w.name);
       if (!model)
-        log().error(where + "wheel " + std::to_string(i) + ": no object \"" + w.name +
-                    "\" below it");
+        logDataError(*this, "wheels",
+                     "wheel " + std::to_string(i) + ": no object \"" + w.name + "\" below it");
     }
     if (model != run.model || run.modelObject.get() != (model ? &model->object() : nullptr)) {
       run.model = model;
@@ -356,13 +346,15 @@ void RaycastVehicle::build() {
       run.placed = true;
     }
     if (!(w.radius > 0.0f)) {
-      log().error(where + "wheel " + std::to_string(i) + ": radius must be above 0, got " +
-                  std::to_string(w.radius) + "; using 0.5");
+      logDataError(*this, "wheels",
+                   "wheel " + std::to_string(i) + ": radius must be above 0, got " +
+                       std::to_string(w.radius) + "; using 0.5");
       w.radius = 0.5f;
     }
     if (!(w.suspensionRestLength >= 0.0f)) {
-      log().error(where + "wheel " + std::to_string(i) +
-                  ": suspensionRestLength must be 0 or more; using 0.3");
+      logDataError(
+          *this, "wheels",
+          "wheel " + std::to_string(i) + ": suspensionRestLength must be 0 or more; using 0.3");
       w.suspensionRestLength = 0.3f;
     }
     tuning.m_suspensionStiffness = std::max(w.suspensionStiffness, 0.0f);

@@ -1,6 +1,7 @@
 #include "platform/physics/rigid_body.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/physics/physics_world.h"
 
 namespace cl {

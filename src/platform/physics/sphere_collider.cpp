@@ -1,6 +1,12 @@
 #include "platform/physics/sphere_collider.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
+
+void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
+  t.field("radius", &SphereCollider::radius);
+}
 
 ColliderShape SphereCollider::shape() const {
   ColliderShape s;

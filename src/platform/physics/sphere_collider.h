@@ -9,9 +9,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   ColliderShape shape() const override;
-  static void reflect(TypeBuilder<SphereCollider>& t) {
-    t.field("radius", &SphereCollider::radius);
-  }
+  static void reflect(TypeBuilder<SphereCollider>& t);
 };
 
 }  // namespace cl

@@ -1,5 +1,6 @@
 #include "platform/physics/trigger_recorder.h"
 
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"

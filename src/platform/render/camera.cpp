@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/render/render_world.h"
 #include "platform/render/renderer.h"
 

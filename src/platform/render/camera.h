@@ -4,7 +4,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/render/render_texture.h"
 
 namespace cl {

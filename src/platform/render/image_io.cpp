@@ -4,17 +4,13 @@
 #include <fstream>
 #include <iterator>
 
-// Private copies of stb, so that nobody else's copy in the program clashes with ours.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
+#include "platform/ui/image_decoder.h"
+
+// A private copy of stb's writer, so that nobody else's copy in the program clashes with ours.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -29,17 +25,19 @@ std::shared_ptr<Texture> readImageFile(const std::filesystem::path& file, std::s
     error = "cannot read " + file.string();
     return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  int w = 0, h = 0, n = 0;
-  stbi_set_flip_vertically_on_load_thread(1);  // row 0 at the bottom, like texture coordinates
-  unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-  if (!data) {
-    error = file.string() + ": not a readable image (" + stbi_failure_reason() + ")";
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  DecodedImage image;
+  std::string reason;
+  if (!decodeRgbaImage(bytes, image, reason)) {
+    error = file.string() + ": not a readable image (" + reason + ")";
     return nullptr;
   }
-  auto t = std::make_shared<Texture>(w, h);
-  std::memcpy(t->pixels().data(), data, static_cast<std::size_t>(w) * h * 4);
-  stbi_image_free(data);
+  auto t = std::make_shared<Texture>(image.width, image.height);
+  // Row 0 of a texture is at the bottom, like texture coordinates; files store the top first.
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(t->pixels().data() + row * (image.height - 1 - y), image.pixels.data() + row * y,
+                row);
   t->apply();
   return t;
 }

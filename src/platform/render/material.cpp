@@ -1,5 +1,7 @@
 #include "platform/render/material.h"
 
+#include "platform/engine/json.h"
+
 namespace cl {
 
 std::shared_ptr<Material> Material::clone() const {

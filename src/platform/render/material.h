@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/assets.h"
+#include "platform/engine/json_fwd.h"
 #include "platform/engine/math.h"
 #include "platform/render/texture.h"
 

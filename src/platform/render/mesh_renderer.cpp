@@ -1,6 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/render/render_world.h"
 
 namespace cl {

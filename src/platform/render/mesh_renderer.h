@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 

@@ -1,5 +1,7 @@
 #include "platform/render/raw_image.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
 
 void RawImage::reflect(TypeBuilder<RawImage>& t) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/assets.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
 

@@ -1,6 +1,7 @@
 #include "platform/render/render_setup.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/json.h"
 #include "platform/render/camera.h"
 #include "platform/render/generated_textures.h"
 #include "platform/render/image_io.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/render/mesh.h"
 #include "platform/render/terrain_data.h"
 

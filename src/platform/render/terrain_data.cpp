@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
+
+void TerrainLayer::reflect(TypeBuilder<TerrainLayer>& t) {
+  t.field("texture", &TerrainLayer::texture).field("tileSize", &TerrainLayer::tileSize);
+}
 
 TerrainData::TerrainData(Vec3 sizeIn, int alphamapResolution, std::vector<TerrainLayer> layers)
     : size(sizeIn), layers_(std::move(layers)) {

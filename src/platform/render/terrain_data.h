@@ -5,6 +5,7 @@
 
 #include "platform/engine/assets.h"
 #include "platform/engine/math.h"
+#include "platform/engine/type_registry.h"
 #include "platform/render/texture.h"
 
 namespace cl {
@@ -34,9 +35,7 @@ class AlphaMap {
 
 // One ground texture of a terrain, repeated every `tileSize` world units.
 struct TerrainLayer {
-  static void reflect(TypeBuilder<TerrainLayer>& t) {
-    t.field("texture", &TerrainLayer::texture).field("tileSize", &TerrainLayer::tileSize);
-  }
+  static void reflect(TypeBuilder<TerrainLayer>& t);
   AssetRef<Texture> texture;
   Vec2 tileSize{10.0f, 10.0f};
 };

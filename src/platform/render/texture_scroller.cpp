@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace cl {

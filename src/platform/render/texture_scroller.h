@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/render/material.h"
 
 namespace cl {

@@ -1,5 +1,7 @@
 #include "platform/ui/button.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
 
 void Button::reflect(TypeBuilder<Button>& t) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/ui/ui_system.h"
 
 namespace cl {

@@ -1,5 +1,7 @@
 #include "platform/ui/canvas_group.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
 
 void CanvasGroup::reflect(TypeBuilder<CanvasGroup>& t) {

@@ -1,5 +1,6 @@
 #include "platform/ui/graphic.h"
 
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/rect_transform.h"
 

@@ -1,6 +1,8 @@
 #include "platform/ui/image.h"
 
+#include "platform/engine/reflection.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/unit_interval_codec.h"
 
 namespace cl {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
-#include "platform/engine/reflection.h"
-#include "platform/engine/behaviour.h"
+#include "platform/engine/type_registry.h"
 #include "platform/ui/ui_rect.h"
 
 namespace cl {

@@ -1,5 +1,6 @@
 #include "platform/ui/selectable.h"
 
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/canvas_group.h"
 

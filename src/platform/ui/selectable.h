@@ -3,7 +3,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/ui/graphic.h"
 
 namespace cl {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/ui/rect_transform.h"
 

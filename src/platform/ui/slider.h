@@ -6,7 +6,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/ui/selectable.h"
 
 namespace cl {

@@ -5,22 +5,8 @@
 #include <mutex>
 #include <unordered_map>
 
-// Static linkage keeps stb_image private to this file, whoever else embeds it.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wtype-limits"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "platform/engine/json.h"
+#include "platform/ui/image_decoder.h"
 
 namespace cl {
 
@@ -68,19 +54,17 @@ std::shared_ptr<Sprite> Sprite::solid(int width, int height, Vec4 color) { retur
 
 std::shared_ptr<SpriteTexture> Sprite::decodeImage(const std::string& bytes, const std::string& name,
                                                    std::string& error) {
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                        static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-  if (!data) {
-    error = "cannot decode image " + name + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+  DecodedImage image;
+  std::string reason;
+  if (!decodeRgbaImage(bytes, image, reason)) {
+    error = "cannot decode image " + name + ": " + reason;
     return nullptr;
   }
   auto tex = std::make_shared<SpriteTexture>();
   tex->name = name;
-  tex->width = w;
-  tex->height = h;
-  tex->pixels.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-  stbi_image_free(data);
+  tex->width = image.width;
+  tex->height = image.height;
+  tex->pixels = std::move(image.pixels);
   return tex;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/text.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
 
 void Text::reflect(TypeBuilder<Text>& t) {

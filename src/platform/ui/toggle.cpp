@@ -1,5 +1,7 @@
 #include "platform/ui/toggle.h"
 
+#include "platform/engine/reflection.h"
+
 namespace cl {
 
 void Toggle::reflect(TypeBuilder<Toggle>& t) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/engine/reflection.h"
-
 namespace cl {
 
 // A float kept in [0, 1] however it is set: by code, by scene data or by the console.
@@ -14,18 +12,6 @@ class UnitInterval {
 
  private:
   float value_ = 0.0f;
-};
-
-template <>
-struct FieldCodec<UnitInterval> {
-  static constexpr FieldKind kind = FieldKind::Float;
-  static bool read(UnitInterval& out, const Json& j, FieldReader& r) {
-    float v = 0.0f;
-    if (!detail::readFloat(v, j, r)) return false;
-    out.set(v);
-    return true;
-  }
-  static Json write(const UnitInterval& v) { return v.get(); }
 };
 
 }  // namespace cl

@@ -4,6 +4,7 @@
 
 #include "platform/anim/anim_types.h"
 #include "platform/anim/animator.h"
+#include "platform/engine/reflection.h"
 #include "support/engine_fixture.h"
 
 namespace cl {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/reflection.h"
 #include "support/engine_fixture.h"
 
 namespace cl {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/event.h"
+#include "platform/engine/reflection.h"
 #include "support/engine_fixture.h"
 
 namespace cl {

@@ -160,34 +160,6 @@ TEST_F(InputTest, KeyNamesAndAliasesLookUp) {
   EXPECT_EQ(engine().log().lines().size(), lines);  // once per name
 }
 
-TEST_F(InputTest, ConsoleCommandsQueueInputOrExplainTheMistake) {
-  std::string error;
-  EXPECT_TRUE(input.runConsoleCommand("key", {"down", "Left"}, error));
-  EXPECT_TRUE(input.runConsoleCommand("touch", {"down", "3", "12.5", "40"}, error));
-  step();
-  EXPECT_TRUE(input.keyPressed(Key::Left));
-  ASSERT_NE(input.findTouch(3), nullptr);
-  EXPECT_EQ(input.findTouch(3)->position, Vec2(12.5f, 40));
-  EXPECT_TRUE(input.runConsoleCommand("touch", {"up", "3"}, error));
-  step();
-  EXPECT_EQ(input.findTouch(3)->phase, TouchPhase::Ended);
-
-  struct Case {
-    const char* command;
-    std::vector<std::string> args;
-    const char* error;
-  };
-  const Case bad[] = {{"key", {"down", "Nope"}, "unknown key \"Nope\""},
-                      {"key", {"sideways", "A"}, "usage: key down|up NAME"},
-                      {"touch", {"down", "x", "1", "2"}, "bad touch id \"x\""},
-                      {"touch", {"move", "1", "a", "2"}, "bad touch position \"a 2\""},
-                      {"touch", {"down", "1"}, "usage: touch down|move ID X Y, touch up|cancel ID [X Y]"}};
-  for (const Case& c : bad) {
-    EXPECT_FALSE(input.runConsoleCommand(c.command, c.args, error));
-    EXPECT_EQ(error, c.error);
-  }
-}
-
 TEST_F(InputTest, FocusLossLetsGoOfEverything) {
   input.keyDown(Key::W);
   input.touchBegin(4, Vec2(1, 1));

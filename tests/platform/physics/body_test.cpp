@@ -181,9 +181,9 @@ TEST_F(BodyTest, BadShapeDataIsLoggedAndTheRestRuns) {
      "components": [{"type": "RigidBody", "mass": 0}, {"type": "CapsuleCollider", "direction": 5}]}
   ]})"));
   advance(2.0);
-  EXPECT_TRUE(logged("Broken.json: /Heap: MeshCollider: index 7"));
-  EXPECT_TRUE(logged("Broken.json: /Pole: RigidBody: mass must be above 0"));
-  EXPECT_TRUE(logged("Broken.json: /Pole: CapsuleCollider: direction 5"));
+  EXPECT_TRUE(logged("Broken.json: /Heap: MeshCollider.indices: index 7"));
+  EXPECT_TRUE(logged("Broken.json: /Pole: RigidBody.mass: must be above 0"));
+  EXPECT_TRUE(logged("Broken.json: /Pole: CapsuleCollider.direction: 5 is not 0, 1 or 2"));
   const float pole = pos(engine().find("/Pole")).y;
   EXPECT_TRUE(pole > 0.45f && pole < 1.05f) << pole;  // fell and lies or stands on the ground
 }

@@ -2,7 +2,14 @@
 
 namespace cl::test {
 
-PhysicsTest::PhysicsTest() : world(installPhysics(engine())) {
+namespace {
+PhysicsWorld& installWithTypes(Engine& engine) {
+  registerPhysicsTypes(engine.types());
+  return installPhysics(engine);
+}
+}  // namespace
+
+PhysicsTest::PhysicsTest() : world(installWithTypes(engine())) {
   engine().types().add<ContactLog>("ContactLog");
 }
 

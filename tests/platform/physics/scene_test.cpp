@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
+#include "platform/engine/reflection.h"
 
 namespace cl::test {
 namespace {

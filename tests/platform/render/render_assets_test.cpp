@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/engine/reflection.h"
 #include "platform/render/image_io.h"
 #include "platform/render/mesh_primitives.h"
 #include "platform/render/terrain.h"

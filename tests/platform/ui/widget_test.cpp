@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/engine/reflection.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"

@@ -7,14 +7,16 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/audio_types.h"
-#include "platform/packages/vehicle/race_button.h"
+#include "platform/engine/reflection.h"
+#include "platform/packages/vehicle/vehicle_types.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/services/analytics_log.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "play/play_types.h"
-#include "vehicle/move_towards.h"
+#include "vehicle/vehicle_condition_types.h"
+#include "vehicle/vehicle_prop_types.h"
 
 namespace cl::test {
 
@@ -249,14 +251,10 @@ Json playScene() {
   return {{"objects", objects}};
 }
 
-template <class T>
-void addOnce(TypeRegistry& registry, const char* name) {
-  if (!registry.find<T>()) registry.add<T>(name);
-}
-
 }  // namespace
 
 PlaySceneTest::PlaySceneTest() {
+  registerPhysicsTypes(engine().types());
   installPhysics(engine());
   registerUiTypes(engine().types());
   registerAnimTypes(engine().types());
@@ -264,10 +262,9 @@ PlaySceneTest::PlaySceneTest() {
   registerAudioTypes(engine().types());
   installAudio(engine(), AudioBackendKind::Null);
   registerPlayTypes(engine().types());
-  addOnce<RaceButton>(engine().types(), "RaceButton");
-  addOnce<MoveTowards>(engine().types(), "MoveTowards");
-  addOnce<FuelSystem>(engine().types(), "FuelSystem");
-  addOnce<HealthBarVehicles>(engine().types(), "HealthBarVehicles");
+  registerVehicleTypes(engine().types());
+  registerVehiclePropTypes(engine().types());
+  registerVehicleConditionTypes(engine().types());
   std::string error;
   auto controller = AnimatorController::parseText(kPassengerController, "TestPassenger", error);
   EXPECT_TRUE(controller) << error;

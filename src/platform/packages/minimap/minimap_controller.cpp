@@ -4,6 +4,7 @@
 
 #include "platform/engine/class_values.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/packages/minimap/map_icon_record.h"
 #include "platform/render/camera.h"
 #include "platform/ui/image.h"

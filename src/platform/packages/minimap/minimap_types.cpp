@@ -6,7 +6,7 @@
 namespace cl {
 
 void registerMinimapTypes(TypeRegistry& registry) {
-  registry.addOnce<MinimapController>("MinimapController");
+  registry.add<MinimapController>("MinimapController");
 }
 
 }  // namespace cl

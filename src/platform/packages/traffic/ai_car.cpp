@@ -6,6 +6,7 @@
 
 #include "platform/engine/class_values.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/packages/traffic/traffic_signal.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"

@@ -4,7 +4,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/packages/traffic/brake_zone.h"
 
 namespace cl {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 
@@ -11,9 +11,7 @@ class BrakeZone : public Behaviour {
  public:
   float targetSpeed = 50.0f;
 
-  static void reflect(TypeBuilder<BrakeZone>& t) {
-    t.field("targetSpeed", &BrakeZone::targetSpeed);
-  }
+  static void reflect(TypeBuilder<BrakeZone>& t);
 };
 
 }  // namespace cl

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/class_values.h"
+#include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 
 namespace cl {

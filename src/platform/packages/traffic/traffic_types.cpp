@@ -9,10 +9,10 @@
 namespace cl {
 
 void registerTrafficTypes(TypeRegistry& registry) {
-  registry.addOnce<TrafficSignal>("TrafficSignal");
-  registry.addOnce<TrafficLightGroup>("TrafficLightGroup");
-  registry.addOnce<BrakeZone>("BrakeZone");
-  registry.addOnce<AiCar>("AiCar");
+  registry.add<TrafficSignal>("TrafficSignal");
+  registry.add<TrafficLightGroup>("TrafficLightGroup");
+  registry.add<BrakeZone>("BrakeZone");
+  registry.add<AiCar>("AiCar");
 }
 
 }  // namespace cl

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/engine/math.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/packages/tween/ease.h"
 
 namespace cl {

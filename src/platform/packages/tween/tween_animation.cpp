@@ -1,6 +1,7 @@
 #include "platform/packages/tween/tween_animation.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 

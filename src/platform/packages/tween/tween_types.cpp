@@ -6,7 +6,7 @@
 namespace cl {
 
 void registerTweenTypes(TypeRegistry& registry) {
-  registry.addOnce<TweenAnimation>("TweenAnimation");
+  registry.add<TweenAnimation>("TweenAnimation");
 }
 
 }  // namespace cl

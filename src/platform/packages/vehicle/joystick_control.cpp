@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/packages/vehicle/vehicle_controls.h"
 #include "platform/ui/rect_transform.h"
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 
 namespace cl {
 

@@ -1,5 +1,6 @@
 #include "platform/packages/vehicle/race_button.h"
 
+#include "platform/engine/reflection.h"
 #include "platform/packages/vehicle/device_vehicle_input.h"
 
 #include "platform/engine/engine.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/reflection.h"
 #include "platform/packages/vehicle/driving_camera.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/ui/text.h"

@@ -4,7 +4,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/ref.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 
 namespace cl {
 

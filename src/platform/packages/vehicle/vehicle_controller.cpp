@@ -4,7 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/data_error.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/packages/vehicle/device_vehicle_input.h"
 #include "platform/packages/vehicle/vehicle_controls.h"
 #include "platform/packages/vehicle/vehicle_input_source.h"
@@ -20,13 +22,6 @@ constexpr float kHoldDeceleration = 3.0f;  // how hard they hold
 constexpr float kReverseDelay = 0.2f;      // seconds of braking at a standstill before reverse
 constexpr float kGovernorBandKmh = 4.0f;   // drive fades out over this much below the top speed
 constexpr float kPedalOn = 0.05f;
-
-// Names bad data like the loader does: scene file, object path, component.
-std::string where(const Component& c) {
-  const std::string& scene = c.engine().sceneName();
-  return (scene.empty() ? std::string("(no scene)") : scene + ".json") + ": " + c.object().path() +
-         ": VehicleController: ";
-}
 
 float moveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
@@ -159,7 +154,7 @@ void VehicleController::onCreate() {
 void VehicleController::onStart() {
   body_.reset(object().getComponent<RigidBody>());
   if (!body_) {
-    log().error(where(*this) + "needs a RigidBody on the same object");
+    logDataError(*this, {}, "needs a RigidBody on the same object");
     reportedNoBody_ = true;
   }
   if (body_ && setCenterOfMass) body_->centerOfMass = centerOfMass;
@@ -176,7 +171,7 @@ void VehicleController::setUpWheels() {
   for (const std::string& name : wheelNames) {
     Transform* t = root.find(name);
     if (!t) {
-      log().error(where(*this) + "no wheel \"" + name + "\" below it");
+      logDataError(*this, "wheelNames", "no wheel \"" + name + "\" below it");
       continue;
     }
     RaycastWheel w = wheelTemplate;

@@ -6,7 +6,7 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/packages/vehicle/vehicle_input.h"
 #include "platform/physics/raycast_vehicle.h"
 

@@ -11,17 +11,11 @@
 #include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/packages/vehicle/vehicle_controls.h"
 #include "platform/physics/physics_types.h"
-#include "platform/physics/raycast_vehicle.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/ui.h"
 
 namespace cl {
 
 void registerVehicleTypes(TypeRegistry& registry) {
-  if (registry.find<VehicleController>()) return;
-  // The buttons are selectables; a bare stand-in for the UI's type would clash with it later.
-  if (!registry.find<Selectable>()) registerUiTypes(registry);
-  registry.addOnce<RaycastVehicle>("RaycastVehicle");
   registry.add<VehicleController>("VehicleController");
   registry.add<DrivingCamera>("DrivingCamera");
   registry.add<SpeedReadout>("SpeedReadout");
@@ -34,7 +28,6 @@ void registerVehicleTypes(TypeRegistry& registry) {
 
 void installVehiclePackage(Engine& engine) {
   installPhysics(engine);
-  registerVehicleTypes(engine.types());
   vehicleControls(engine);
 }
 

@@ -5,12 +5,11 @@ namespace cl {
 class Engine;
 class TypeRegistry;
 
-// Registers RaycastVehicle, VehicleController, DrivingCamera, SpeedReadout,
-// MobileControlLayout, RaceButton, SteeringWheelControl, JoystickControl and TiltControl
-// (and the UI types they build on, when they are not registered yet).
+// Registers VehicleController, DrivingCamera, SpeedReadout, MobileControlLayout, RaceButton,
+// SteeringWheelControl, JoystickControl and TiltControl. The UI types come first.
 void registerVehicleTypes(TypeRegistry& registry);
 
-// Registers the types once, installs physics and adds the VehicleControls subsystem.
+// Installs physics and adds the VehicleControls subsystem.
 void installVehiclePackage(Engine& engine);
 
 }  // namespace cl

@@ -18,6 +18,7 @@ class TrafficTest : public EngineTest {
   TrafficTest() {
     registerUiTypes(engine().types());
     registerRenderTypes(engine().types());
+    registerPhysicsTypes(engine().types());
     installPhysics(engine());
     registerTrafficTypes(engine().types());
     dt = 0.02;  // one physics step a frame

@@ -246,8 +246,8 @@ TEST_F(DrivingTest, BadDataIsNamedAndSurvived) {
   v.wheelTemplate.radius = -1.0f;
   settle();
   EXPECT_TRUE(logged("/Lonely: VehicleController: needs a RigidBody"));
-  EXPECT_TRUE(logged("/Short: VehicleController: no wheel \"WheelRR\""));
-  EXPECT_TRUE(logged("/Short: RaycastVehicle: wheel 0: radius must be above 0"));
+  EXPECT_TRUE(logged("/Short: VehicleController.wheelNames: no wheel \"WheelRR\""));
+  EXPECT_TRUE(logged("/Short: RaycastVehicle.wheels: wheel 0: radius must be above 0"));
   EXPECT_EQ(v.vehicle()->wheelCount(), 3);
   drive(v, throttle(1.0f), 2.0);
   EXPECT_TRUE(std::isfinite(v.speedKmh));

@@ -4,6 +4,7 @@
 
 #include "platform/packages/vehicle/vehicle_types.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics_types.h"
 #include "platform/physics/plane_collider.h"
 #include "platform/ui/ui.h"
 
@@ -11,6 +12,9 @@ namespace cl::test {
 
 VehicleTest::VehicleTest() {
   dt = 0.02;
+  registerPhysicsTypes(engine().types());
+  registerUiTypes(engine().types());
+  registerVehicleTypes(engine().types());
   input = &installInput(engine(), InputBackendKind::Injected);
   installUi(engine());
   installVehiclePackage(engine());
