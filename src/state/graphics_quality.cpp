@@ -1,6 +1,7 @@
 #include "state/graphics_quality.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/reflection.h"
 #include "platform/render/renderer.h"
 #include "platform/store/settings_service.h"
 #include "state/saved_keys.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/behaviour.h"
-#include "platform/engine/reflection.h"
+#include "platform/engine/type_registry.h"
 #include "platform/ui/text.h"
 
 namespace cl {
