@@ -603,7 +603,7 @@ def minimap_camera(active=True, pos=(0, 120, 0)):
     return obj("MinimapCamera", list(pos), [90, 0, 0], active=active, comps=[
         {"type": "Camera", "orthographic": True, "orthographicSize": 60, "farClipPlane": 300,
          "targetTexture": "MinimapRT", "clearFlags": "SolidColor",
-         "backgroundColor": [0.25, 0.4, 0.25, 1], "depth": -1},
+         "backgroundColor": [0.25, 0.4, 0.25, 1], "depth": -1, "frameInterval": 2},
         {"type": "MiniMap", "Playericon": "@/Canvas/Minimap/PlayerIcon"}])
 
 

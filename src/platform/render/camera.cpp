@@ -22,7 +22,8 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
       .field("orthographicSize", &Camera::orthographicSize)
       .field("rect", &Camera::rect)
       .field("cullingMask", &Camera::cullingMask)
-      .field("targetTexture", &Camera::targetTexture);
+      .field("targetTexture", &Camera::targetTexture)
+      .field("frameInterval", &Camera::frameInterval);
 }
 
 Camera* Camera::main(Engine& engine) {

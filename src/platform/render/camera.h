@@ -32,6 +32,9 @@ class Camera : public Behaviour {
   Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport x, y, width, height as fractions, from bottom left
   int cullingMask = -1;  // layers drawn: bit n for layer n
   AssetRef<RenderTexture> targetTexture;
+  // A camera drawing into a texture redraws it every this many frames (a map need not follow
+  // every frame); the texture keeps its last picture in between.
+  int frameInterval = 1;
 
   // The enabled camera tagged "MainCamera", else the first enabled camera; none if there is none.
   static Camera* main(Engine& engine);

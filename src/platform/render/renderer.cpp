@@ -280,6 +280,10 @@ void Renderer::onRender() {
   };
   for (Camera* c : cams) {
     if (!c->targetTexture) continue;
+    const std::uint64_t frame = engine_.frameCount();
+    if (c->frameInterval > 1 && c->targetTexture->lastDrawnFrame != 0 &&
+        frame - c->targetTexture->lastDrawnFrame < static_cast<std::uint64_t>(c->frameInterval))
+      continue;
     const GpuCache::Target* t = g.cache->renderTarget(*c->targetTexture);
     if (!t) continue;
     int vp[4];

@@ -228,6 +228,20 @@ TEST_F(SceneRenderTest, ACameraDrawsIntoItsRenderTexture) {
   EXPECT_TRUE(near(at(32, 32), kBlue));
 }
 
+TEST_F(SceneRenderTest, AMapCameraRedrawsItsTextureEveryFrameIntervalFrames) {
+  auto target = std::make_shared<RenderTexture>(16, 16);
+  Camera* mapCam = addCamera(Vec3(100, 0, -5), kGreen);
+  mapCam->targetTexture = AssetRef<RenderTexture>(target);
+  mapCam->frameInterval = 3;
+  std::vector<std::uint64_t> drawn;
+  for (int i = 0; i < 7; ++i) {
+    step();
+    if (target->lastDrawnFrame == engine().frameCount()) drawn.push_back(engine().frameCount());
+  }
+  const std::uint64_t first = drawn.empty() ? 0 : drawn.front();
+  EXPECT_EQ(drawn, (std::vector<std::uint64_t>{first, first + 3, first + 6}));
+}
+
 TEST_F(SceneRenderTest, MainCameraIsTheTaggedOneElseTheFirstEnabled) {
   Camera* a = addCamera(Vec3(0));
   Camera* b = addCamera(Vec3(0));
