@@ -139,5 +139,24 @@ TEST_F(RenderAssetsTest, HeadlessDrawsOnlyTheFramesAScreenshotAsksFor) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(RenderAssetsTest, AWrittenPngReadsBackPixelForPixel) {
+  const auto file = std::filesystem::temp_directory_path() / ("cl_png_" + std::to_string(::getpid()) + ".png");
+  const int w = 7, h = 3;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  std::string error;
+  ASSERT_TRUE(writePngFile(file, w, h, rgba, error)) << error;
+  auto png = readImageFile(file, error);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(png) << error;
+  ASSERT_EQ(png->width(), w);
+  ASSERT_EQ(png->height(), h);
+  // Texture rows run from the bottom; the file's from the top.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * 4; ++x)
+      EXPECT_EQ(png->pixels()[static_cast<std::size_t>((h - 1 - y) * w * 4 + x)],
+                rgba[static_cast<std::size_t>(y * w * 4 + x)]);
+}
+
 }  // namespace
 }  // namespace cl::test
