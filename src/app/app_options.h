@@ -11,6 +11,7 @@ namespace cl {
 struct AppOptions {
   bool headless = false;
   std::filesystem::path dataDir;  // empty: no usable folder, the store lives in memory
+  std::filesystem::path cacheDir;  // what the game makes once and keeps (music); empty: none
   std::filesystem::path assetDir;
   std::optional<std::filesystem::path> servicesFile;
   std::string scene;  // empty: the start scene

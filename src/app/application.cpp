@@ -32,6 +32,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   config.assetRoot = options_.assetDir;
   if (options_.manualClock()) config.clock = std::make_shared<ManualClock>();
   engine_ = std::make_unique<Engine>(config);  // resets the class-wide values: a new run
+  engine_->assets().setCacheDir(options_.cacheDir);
   installSubsystems();
   registerAllTypes(engine_->types());
   console_ = std::make_unique<Console>(*engine_, options_.fixedDt);

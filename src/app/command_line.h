@@ -23,5 +23,7 @@ std::optional<std::string> processEnvironment(const char* name);
 CommandLine parseCommandLine(int argc, const char* const* argv,
                              const Environment& env = processEnvironment);
 std::filesystem::path defaultDataDir(const Environment& env);
+// $XDG_CACHE_HOME/coachline, else $HOME/.cache/coachline; empty when neither is set.
+std::filesystem::path defaultCacheDir(const Environment& env);
 
 }  // namespace cl

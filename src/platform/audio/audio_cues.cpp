@@ -201,7 +201,12 @@ struct Cue {
   const char* name;
   float seconds;
   std::vector<float> (*make)();
+  bool kept = false;  // long enough to be worth keeping in the cache folder
 };
+
+// Part of a kept clip's file name: change it whenever a kept sound's making changes, so that
+// no run plays the samples an older program made.
+constexpr const char* kKeptVersion = "1";
 
 const Cue kCues[] = {
     {"click", 0.06f, click},
@@ -216,8 +221,8 @@ const Cue kCues[] = {
     {"coins", 0.6f, coins},
     {"win", 2.0f, win},
     {"applause", 3.0f, applause},
-    {"music_1", 16.0f, music1},
-    {"music_2", 15.0f, music2},
+    {"music_1", 16.0f, music1, true},
+    {"music_2", 15.0f, music2, true},
 };
 
 }  // namespace
@@ -232,8 +237,15 @@ const std::vector<std::string>& generatedCueNames() {
 }
 
 void registerGeneratedCues(Assets& assets) {
-  for (const Cue& c : kCues)
-    assets.add(AudioClip::kAssetKind, c.name, AudioClip::generated(c.name, c.seconds, c.make));
+  for (const Cue& c : kCues) {
+    std::filesystem::path keptIn;
+    if (c.kept && !assets.cacheDir().empty())
+      keptIn = assets.cacheDir() / "audio" / (std::string(c.name) + "-" + kKeptVersion + ".pcm");
+    auto clip = AudioClip::generated(c.name, c.seconds, c.make, keptIn);
+    // The music takes seconds to make the first time: a worker makes it while the game starts.
+    if (!keptIn.empty()) clip->prepareInBackground();
+    assets.add(AudioClip::kAssetKind, c.name, std::move(clip));
+  }
 }
 
 }  // namespace cl

@@ -45,6 +45,10 @@ class Assets {
   explicit Assets(std::filesystem::path root) : root_(std::move(root)) {}
 
   const std::filesystem::path& root() const { return root_; }
+  // Where assets made in code keep what they made between runs; empty (the default): nowhere.
+  // Set it before the subsystems that make such assets are installed.
+  const std::filesystem::path& cacheDir() const { return cacheDir_; }
+  void setCacheDir(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
   void addLoader(const std::string& kind, Loader loader);
   // Registers an asset made in code; it wins over files of the same name.
   void add(const std::string& kind, const std::string& name, std::shared_ptr<Asset> asset);
@@ -62,6 +66,7 @@ class Assets {
 
  private:
   std::filesystem::path root_;
+  std::filesystem::path cacheDir_;
   mutable std::mutex mutex_;
   std::unordered_map<std::string, Loader> loaders_;
   std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;  // "kind:name"
