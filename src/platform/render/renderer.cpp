@@ -27,6 +27,8 @@ namespace {
 
 // Frames the GPU may have queued: the one being drawn and the one before it.
 constexpr std::size_t kFramesInFlight = 2;
+// Per frame, for the programs of the scene still to meet the driver (ScenePass::warmUpSome).
+constexpr double kWarmUpSeconds = 0.002;
 // A swap that blocks at least this long (its median over recent frames) waits for the display.
 constexpr double kSwapWaits = 0.001;
 
@@ -342,15 +344,15 @@ void Renderer::warmUp() {
   std::unordered_set<const Material*> seen;
   for (MeshRenderer* r : engine_.findObjectsOfType<MeshRenderer>(true))
     if (const Material* m = r->sharedMaterial.get(); m && seen.insert(m).second)
-      set.materials.push_back(m);
-  set.terrains = engine_.findObjectsOfType<Terrain>(true);
+      set.materials.push_back(r->sharedMaterial.shared());
+  for (Terrain* t : engine_.findObjectsOfType<Terrain>(true)) set.terrains.emplace_back(t);
   int directional = 0, local = 0;
   for (Light* l : engine_.findObjectsOfType<Light>(true))
     ++(l->type == LightType::Directional ? directional : local);
   set.sun = directional > 0;
   set.localLights = local + std::max(directional - 1, 0);
   gpu_->window->makeCurrent();
-  gpu_->scene.warmUp(set, *gpu_->cache);
+  gpu_->scene.prepare(std::move(set));
 }
 
 void Renderer::onPresent() {
@@ -377,6 +379,8 @@ void Renderer::onPresent() {
     if (swapWaits_.size() > 15) swapWaits_.erase(swapWaits_.begin());
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // A few more of the scene's programs met by the driver, in the time the frame can spare.
+  g.scene.warmUpSome(*g.cache, kWarmUpSeconds);
   // Nothing swaps an offscreen frame, so without this the driver would queue frames without
   // end (and memory with them).
   g.fences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));

@@ -114,7 +114,8 @@ class Renderer : public Subsystem {
  private:
   struct Gpu;
   bool ensureContext();
-  // Prepares what the scene will draw with (programs, textures) while it loads.
+  // Builds the programs the scene will draw with while it loads (the driver meets them over the
+  // next frames).
   void warmUp();
   void handleWindowEvent(const void* sdlEvent);
   void writeScreenshots();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 
 #include "platform/engine/scene_object.h"
@@ -495,7 +496,53 @@ void ScenePass::draw(Camera& camera, const RenderWorld& world, GpuCache& cache, 
   stats.programsBuilt += static_cast<int>(shaders_.built() - programsBefore);
 }
 
-void ScenePass::warmUp(const WarmUpSet& set, GpuCache& cache) {
+void ScenePass::prepare(WarmUpSet set) {
+  warmUps_.clear();
+  warmUpSun_ = set.sun;
+  warmUpLocals_ = std::min(set.localLights, kMaxLights - (set.sun ? 1 : 0));
+  setWarmUpLights();
+  // One light mask for each slot count up to what the scene holds.
+  std::vector<std::uint32_t> masks;
+  int lastSlots = -1;
+  for (int n = 0; n <= warmUpLocals_; ++n) {
+    const int slots = ShaderKey::localLightSlots(n);
+    if (slots == lastSlots) continue;
+    lastSlots = slots;
+    masks.push_back((((1u << n) - 1u) << (set.sun ? 1 : 0)) | (set.sun ? 1u : 0u));
+  }
+  std::string error;
+  warmUps_.push_back({nullptr, {}, true});  // drawn last
+  for (const Ref<Terrain>& t : set.terrains)
+    for (std::uint32_t mask : masks) {
+      ShaderKey key;
+      key.kind = ShaderKey::Kind::Terrain;
+      key.terrainLayers = std::clamp(t->terrainData().alphamapLayers(), 1, TerrainData::kMaxLayers);
+      setLightKey(key, mask);
+      shaders_.get(key, error);
+      warmUps_.push_back({nullptr, t, false, mask});
+    }
+  // The stand-in for renderers without a material, held without owning it.
+  set.materials.push_back(std::shared_ptr<const Material>(std::shared_ptr<const Material>{}, &fallback_));
+  for (const auto& m : set.materials)
+    for (std::uint32_t mask : masks) {
+      shaders_.get(keyFor(*m, mask), error);
+      warmUps_.push_back({m, {}, false, mask});
+      if (m->shading == ShadingModel::Unlit) break;  // lights make no other program
+    }
+  lights_.clear();
+}
+
+void ScenePass::setWarmUpLights() {
+  // Stand-in lights, the sun first as in a frame, so that every slot count can be asked for.
+  lights_.clear();
+  if (warmUpSun_) lights_.push_back({Vec4(0.0f), Vec4(0, -1, 0, 1), Vec4(1.0f), Vec4(0.0f), true});
+  for (int i = 0; i < warmUpLocals_; ++i)
+    lights_.push_back({Vec4(0, 0, 0, 1), Vec4(0, 0, 1, 1), Vec4(1.0f), Vec4(0.0f), false});
+}
+
+bool ScenePass::warmUpSome(GpuCache& cache, double seconds) {
+  if (warmUps_.empty()) return false;
+  const auto start = std::chrono::steady_clock::now();
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   GpuCache::Target scrap = GpuCache::makeTarget(4, 4, false);
@@ -510,47 +557,36 @@ void ScenePass::warmUp(const WarmUpSet& set, GpuCache& cache) {
     scrapTriangle_->indices = {0, 1, 2};
     scrapTriangle_->markChanged();
   }
-  // Stand-in lights, the sun first as in a frame, so that every slot count can be asked for.
-  lights_.clear();
-  if (set.sun) lights_.push_back({Vec4(0.0f), Vec4(0, -1, 0, 1), Vec4(1.0f), Vec4(0.0f), true});
-  const int locals = std::min(set.localLights, kMaxLights - static_cast<int>(lights_.size()));
-  for (int i = 0; i < locals; ++i)
-    lights_.push_back({Vec4(0, 0, 0, 1), Vec4(0, 0, 1, 1), Vec4(1.0f), Vec4(0.0f), false});
-  // One light mask for each slot count up to what the scene holds.
-  std::vector<std::uint32_t> masks;
-  int lastSlots = -1;
-  for (int n = 0; n <= locals; ++n) {
-    const int slots = ShaderKey::localLightSlots(n);
-    if (slots == lastSlots) continue;
-    lastSlots = slots;
-    masks.push_back((((1u << n) - 1u) << (set.sun ? 1 : 0)) | (set.sun ? 1u : 0u));
-  }
+  setWarmUpLights();
   const Mat4 identity(1.0f);
-  glBindBuffer(GL_ARRAY_BUFFER, cache.instanceBuffer());
-  glBufferData(GL_ARRAY_BUFFER, sizeof(Mat4), &identity, GL_STREAM_DRAW);
   instanceBuffer_ = cache.instanceBuffer();
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(Mat4), &identity, GL_STREAM_DRAW);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
   RenderStats ignored;
   const GpuCache::MeshEntry* triangle = cache.mesh(scrapTriangle_);
-  std::vector<const Material*> materials = set.materials;
-  materials.push_back(&fallback_);
-  for (const Material* m : materials) {
-    if (!triangle) break;
-    for (std::uint32_t mask : masks) {
-      if (!useProgram(keyFor(*m, mask), mask, m, cache)) break;
-      applyBlend(*m);
-      drawMesh(*triangle, 0, 1, false, ignored);
-      if (m->shading == ShadingModel::Unlit) break;  // lights make no other program
+  do {
+    WarmUp w = std::move(warmUps_.back());
+    warmUps_.pop_back();
+    if (w.material) {
+      if (triangle && useProgram(keyFor(*w.material, w.lights), w.lights, w.material.get(), cache)) {
+        applyBlend(*w.material);
+        drawMesh(*triangle, 0, 1, false, ignored);
+      }
+    } else if (Terrain* t = w.terrain.get()) {
+      drawTerrain(*t, w.lights, 0, cache, ignored);
+    } else if (w.sky) {
+      drawSky(Vec3(0.0f));
     }
-  }
-  for (Terrain* t : set.terrains)
-    for (std::uint32_t mask : masks) drawTerrain(*t, mask, 0, cache, ignored);
-  drawSky(Vec3(0.0f));
+  } while (!warmUps_.empty() &&
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds);
   endDraw();
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   GpuCache::destroyTarget(scrap);
   lights_.clear();
+  return !warmUps_.empty();
 }
 
 }  // namespace cl

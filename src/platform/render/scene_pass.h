@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/engine/ref.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -41,15 +42,18 @@ class ScenePass {
   // What a scene may draw with: the materials of its renderers (those on inactive objects too),
   // its terrains and the lights it holds.
   struct WarmUpSet {
-    std::vector<const Material*> materials;
-    std::vector<Terrain*> terrains;
+    std::vector<std::shared_ptr<const Material>> materials;
+    std::vector<Ref<Terrain>> terrains;
     bool sun = false;     // a directional light
     int localLights = 0;  // point and spot lights (and directional ones past the first)
   };
-  // Builds every program `set` may draw with and draws each once into a scrap target, so that
-  // neither the compiler nor the driver's translation of a program lands on a frame of play.
+  // Builds every program `set` may draw with, now (building is quick), and queues one draw of
+  // each surface and light count into a scrap target, since a driver translates a program for
+  // the state it is drawn with only at its first draw. warmUpSome works through the queue.
+  void prepare(WarmUpSet set);
+  // Queued warm-up draws until `seconds` have passed (one at least); false once none is left.
   // Leaves the framebuffer binding as it found it.
-  void warmUp(const WarmUpSet& set, GpuCache& cache);
+  bool warmUpSome(GpuCache& cache, double seconds);
   // A program that did not build since the last call (the rest of the frame still draws).
   std::string takeError() { return std::exchange(lastError_, {}); }
 
@@ -120,7 +124,17 @@ class ScenePass {
   std::vector<Terrain*> terrains_;
   std::size_t opaqueCount_ = 0;  // items_ before the transparent ones
   unsigned instanceBuffer_ = 0;
-  std::shared_ptr<Mesh> scrapTriangle_;      // what the warm-up draws
+  struct WarmUp {  // one of a material, a terrain or the sky
+    std::shared_ptr<const Material> material;
+    Ref<Terrain> terrain;
+    bool sky = false;
+    std::uint32_t lights = 0;
+  };
+  void setWarmUpLights();
+  std::vector<WarmUp> warmUps_;  // still to draw, the next last
+  bool warmUpSun_ = false;
+  int warmUpLocals_ = 0;
+  std::shared_ptr<Mesh> scrapTriangle_;  // what the warm-up draws
   const Material* boundMaterial_ = nullptr;  // whose textures the units hold
   std::string lastError_;
   bool reportedShaderError_ = false;
