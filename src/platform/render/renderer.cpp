@@ -9,6 +9,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "platform/engine/digest.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_window.h"
@@ -153,8 +154,9 @@ void Renderer::pace() {
   const double now = wallSeconds();
   // A swap that waits for the display paces the frames already; waiting here as well would
   // make frames miss its refresh.
+  // Only a frame that was swapped was paced by it (a menu at rest is not drawn).
   std::vector<double> swaps = swapWaits_;
-  const bool swapPaces = !swaps.empty() && [&] {
+  const bool swapPaces = swapped_ && !swaps.empty() && [&] {
     std::nth_element(swaps.begin(), swaps.begin() + swaps.size() / 2, swaps.end());
     return swaps[swaps.size() / 2] >= kSwapWaits;
   }();
@@ -202,6 +204,12 @@ void Renderer::handleWindowEvent(const void* p) {
         case SDL_WINDOWEVENT_MAXIMIZED:
           if (minimised_) engine_.notifyPause(false);
           minimised_ = false;
+          exposed_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+          exposed_ = true;
           break;
         case SDL_WINDOWEVENT_CLOSE:
           engine_.quit();
@@ -239,7 +247,63 @@ void Renderer::onInput() {
 
 // ---- drawing -----------------------------------------------------------------------------------
 
+std::uint64_t Renderer::viewDigest() const {
+  Digest d;
+  d.add(width_), d.add(height_), d.add(scaler_.scale()), d.add(ambient_);
+  for (const Camera* c : world_.cameras()) {
+    d.add(c), d.add(c->isActiveAndEnabled()), d.add(c->transform().changeCount());
+    d.add(c->fieldOfView), d.add(c->nearClipPlane), d.add(c->farClipPlane), d.add(c->depth);
+    d.add(c->clearFlags), d.add(c->backgroundColor), d.add(c->orthographic);
+    d.add(c->orthographicSize), d.add(c->rect), d.add(c->cullingMask), d.add(c->targetTexture.get());
+  }
+  return d.value();
+}
+
+std::uint64_t Renderer::worldDigest() const {
+  Digest d;
+  std::vector<const Material*> materials;
+  for (const MeshRenderer* r : world_.renderers()) {
+    d.add(r), d.add(r->transform().changeCount()), d.add(r->object().layer());
+    d.add(r->mesh.get());
+    if (const Mesh* m = r->mesh.get()) d.add(m->version());
+    d.add(r->sharedMaterial.get());
+    if (const Material* m = r->sharedMaterial.get()) materials.push_back(m);
+  }
+  std::sort(materials.begin(), materials.end());
+  materials.erase(std::unique(materials.begin(), materials.end()), materials.end());
+  for (const Material* m : materials) {
+    d.add(m->version()), d.add(m->shading), d.add(m->blend), d.add(m->renderQueue);
+    for (const char* slot : {Material::kMainTex, Material::kDetailTex})
+      if (const Texture* t = m->getTexture(slot)) d.add(t), d.add(t->version());
+  }
+  for (const Light* l : world_.lights()) {
+    d.add(l), d.add(l->isActiveAndEnabled()), d.add(l->transform().changeCount()), d.add(l->type);
+    d.add(l->color), d.add(l->intensity), d.add(l->range), d.add(l->spotAngle);
+  }
+  for (Terrain* t : world_.terrains())
+    d.add(t), d.add(t->transform().changeCount()), d.add(t->terrainData().version());
+  return d.value();
+}
+
+bool Renderer::atRest() {
+  // The cameras first: a game with a moving one is told apart at once, for the cost of a few.
+  const double now = wallSeconds();
+  const std::uint64_t view = viewDigest();
+  if (view != rest_.view || exposed_) {
+    rest_ = {false, view, 0, 0, now};
+    return false;
+  }
+  const std::uint64_t ui = gpu_->painter.canvasesDigest(), world = worldDigest();
+  // Drawn once a second all the same: what the digests miss does not stay on screen longer.
+  const bool same = rest_.known && ui == rest_.ui && world == rest_.world && now - rest_.drawnAt < 1.0;
+  if (!same) rest_ = {true, view, ui, world, now};
+  return same;
+}
+
 void Renderer::onRender() {
+  swapped_ = false;
+  // Immediate-mode drawing comes after this step: a frame that had some may have more.
+  const bool hadGui = !gui_.commands().empty();
   gui_.beginFrame(width_, height_);
   // A minimised window draws nothing; a screenshot asked for meanwhile waits for its return.
   drawing_ = (options_.mode != RenderMode::Headless || !pendingShots_.empty()) && !minimised_;
@@ -257,6 +321,13 @@ void Renderer::onRender() {
   }
   Gpu& g = *gpu_;
   g.window->makeCurrent();
+  // A menu at rest is not drawn again: its last frame is still on screen. Only on a real clock:
+  // tests, the console and screenshots draw every frame they run.
+  if (!engine_.manualClock() && pendingShots_.empty() && !hadGui && g.drewOnce && atRest()) {
+    drawing_ = false;
+    return;
+  }
+  exposed_ = false;
   if (g.screen.width != width_ || g.screen.height != height_) {
     GpuCache::destroyTarget(g.screen);
     g.screen = GpuCache::makeTarget(width_, height_, false);
@@ -375,6 +446,7 @@ void Renderer::onPresent() {
                       GL_NEAREST);
     const double before = wallSeconds();
     g.window->swap();
+    swapped_ = true;
     swapWaits_.push_back(wallSeconds() - before);
     if (swapWaits_.size() > 15) swapWaits_.erase(swapWaits_.begin());
   }

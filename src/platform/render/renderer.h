@@ -114,6 +114,10 @@ class Renderer : public Subsystem {
  private:
   struct Gpu;
   bool ensureContext();
+  // True when this frame would show what the last drawn one shows (on a real clock only).
+  bool atRest();
+  std::uint64_t viewDigest() const;   // the cameras
+  std::uint64_t worldDigest() const;  // renderers, materials, lights, terrains
   // Builds the programs the scene will draw with while it loads (the driver meets them over the
   // next frames).
   void warmUp();
@@ -128,6 +132,12 @@ class Renderer : public Subsystem {
   std::string contextError_;
   bool contextFailed_ = false;
   bool drawing_ = false;  // this frame is being drawn
+  bool exposed_ = true;   // the window needs its picture again (shown, uncovered, resized)
+  struct Rest {           // digests of the last drawn frame
+    bool known = false;   // of view, ui and world (else of view alone)
+    std::uint64_t view = 0, ui = 0, world = 0;
+    double drawnAt = 0.0;  // wall seconds
+  } rest_;
   bool minimised_ = false;
   int width_ = 0, height_ = 0;
   std::function<void(const void*)> sink_;
@@ -141,6 +151,7 @@ class Renderer : public Subsystem {
   double slept_ = 0.0;             // in pace() since frameStart_
   double nextFrame_ = 0.0;         // when pace() lets the next frame start
   std::vector<double> swapWaits_;  // seconds the last swaps blocked
+  bool swapped_ = false;           // this frame was swapped onto the window
   Vec3 ambient_{0.42f, 0.45f, 0.5f};
 };
 

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/engine/digest.h"
 #include "platform/engine/engine.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/render/raw_image.h"
+#include "platform/render/render_texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -18,7 +20,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 
-Vec2 toScreen(const UiDrawItem& item, Vec2 local) { return Vec2(item.localToScreen * Vec4(local, 0.0f, 1.0f)); }
+Vec2 toScreen(const UiDrawItem& item, Vec2 local) {
+  return Vec2(item.localToScreen * Vec4(local, 0.0f, 1.0f));
+}
 
 // Texture coordinates of a point of `r` given those of its bottom-left and top-right corners.
 Vec2 uvAt(const UiRect& r, Vec4 uv, Vec2 p) {
@@ -44,7 +48,8 @@ Font* UiPainter::font(const std::string& name, bool bold, const std::string& who
   std::vector<std::filesystem::path> candidates;
   std::string file = key;
   if (std::filesystem::path(file).extension().empty()) file += ".ttf";
-  if (auto p = engine_.assets().resolve(std::filesystem::path("fonts") / file)) candidates.push_back(*p);
+  if (auto p = engine_.assets().resolve(std::filesystem::path("fonts") / file))
+    candidates.push_back(*p);
   candidates.push_back(std::filesystem::path(kSystemFontDir) / file);
   auto f = std::make_unique<Font>();
   std::string error;
@@ -58,8 +63,8 @@ Font* UiPainter::font(const std::string& name, bool bold, const std::string& who
   }
   if (!ok) {
     if (reported_.insert(key).second)
-      engine_.log().error(who + ": font \"" + key + "\" cannot be read" + (error.empty() ? "" : " (" + error + ")") +
-                          "; using the default font");
+      engine_.log().error(who + ": font \"" + key + "\" cannot be read" +
+                          (error.empty() ? "" : " (" + error + ")") + "; using the default font");
     fonts_[key] = nullptr;
     if (name.empty()) return nullptr;  // not even the default: texts stay blank
     return font("", bold, who);
@@ -76,8 +81,33 @@ void UiPainter::drawCanvases(GpuCache& cache) {
   batch_.setClip(nullptr);
 }
 
-void UiPainter::drawText(const std::string& text, const UiRect& rect, float pixelSize, int alignment, bool wrap,
-                         float lineSpacing, Vec4 colour, Font& f, GpuCache& cache) {
+std::uint64_t UiPainter::canvasesDigest() {
+  UiSystem* ui = engine_.subsystem<UiSystem>();
+  if (!ui) return 0;
+  Digest d;
+  ui->forEachDrawable([&d](const UiDrawItem& item) {
+    d.add(item.graphic), d.add(item.color), d.add(item.localToScreen), d.add(item.localRect);
+    d.add(item.clipped), d.add(item.clip), d.add(item.scale);
+    if (const Text* t = item.text) {
+      d.add(std::string_view(t->text)), d.add(std::string_view(t->font)), d.add(t->fontSize);
+      d.add(t->alignment), d.add(t->wrap), d.add(t->bold), d.add(t->lineSpacing);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+      d.add(raw->uvRect);
+      if (const Texture* tex = raw->texture.get()) {
+        d.add(tex), d.add(tex->version());
+        if (tex->isRenderTarget()) d.add(static_cast<const RenderTexture*>(tex)->lastDrawnFrame);
+      }
+    } else if (const Image* image = item.image) {
+      d.add(image->sprite.get()), d.add(image->fillMethod), d.add(image->fillAmount());
+      d.add(image->fillOrigin), d.add(image->fillClockwise), d.add(image->preserveAspect);
+    }
+  });
+  return d.value();
+}
+
+void UiPainter::drawText(const std::string& text, const UiRect& rect, float pixelSize,
+                         int alignment, bool wrap, float lineSpacing, Vec4 colour, Font& f,
+                         GpuCache& cache) {
   Font::Style style;
   style.pixelSize = std::max(pixelSize, 1.0f);
   style.horizontal = alignment % 3;
@@ -101,8 +131,8 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
     const Text& t = *item.text;
     Font* f = font(t.font, t.bold, item.graphic->object().path());
     if (f)
-      drawText(t.text, item.screenBounds, static_cast<float>(t.fontSize) * item.scale, static_cast<int>(t.alignment),
-               t.wrap, t.lineSpacing, colour, *f, cache);
+      drawText(t.text, item.screenBounds, static_cast<float>(t.fontSize) * item.scale,
+               static_cast<int>(t.alignment), t.wrap, t.lineSpacing, colour, *f, cache);
     return;
   }
 
@@ -112,12 +142,15 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
   unsigned tex = cache.whiteTexture();
   if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
     if (raw->texture) tex = cache.texture(*raw->texture);
-    uv = Vec4(raw->uvRect.x, raw->uvRect.y, raw->uvRect.x + raw->uvRect.z, raw->uvRect.y + raw->uvRect.w);
+    uv = Vec4(raw->uvRect.x, raw->uvRect.y, raw->uvRect.x + raw->uvRect.z,
+              raw->uvRect.y + raw->uvRect.w);
   } else if (item.image && item.image->sprite && item.image->sprite->texture) {
     const Sprite& s = *item.image->sprite;
     const SpriteTexture& st = *s.texture;
-    if (st.width > 0 && st.height > 0 && st.pixels.size() >= static_cast<std::size_t>(st.width) * st.height * 4) {
-      tex = cache.rawTexture(&st, s.texture, st.width, st.height, st.pixels.data(), 1, true, false, false);
+    if (st.width > 0 && st.height > 0 &&
+        st.pixels.size() >= static_cast<std::size_t>(st.width) * st.height * 4) {
+      tex = cache.rawTexture(&st, s.texture, st.width, st.height, st.pixels.data(), 1, true, false,
+                             false);
       Vec4 r = s.uvRect();  // v from the top row, which is also row 0 of the uploaded texture
       uv = Vec4(r.x, r.w, r.z, r.y);
     }
@@ -146,7 +179,8 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
       part.height = local.height * amount;
       if (image->fillOrigin == 1) part.y = local.y + local.height - part.height;
     }
-    Vec2 lc[4] = {part.min(), {part.x, part.y + part.height}, part.max(), {part.x + part.width, part.y}};
+    Vec2 lc[4] = {
+        part.min(), {part.x, part.y + part.height}, part.max(), {part.x + part.width, part.y}};
     Vec2 c[4], t[4];
     for (int i = 0; i < 4; ++i) {
       c[i] = toScreen(item, lc[i]);
@@ -163,7 +197,8 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
   const float sweep = amount * 2.0f * kPi * (image->fillClockwise ? -1.0f : 1.0f);
   std::vector<float> angles = {start};
   const float hw = local.width * 0.5f, hh = local.height * 0.5f;
-  const float cornerAngles[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
+  const float cornerAngles[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw),
+                                 std::atan2(-hh, hw)};
   for (int turn = -1; turn <= 1; ++turn)
     for (float a : cornerAngles) {
       float x = a + 2.0f * kPi * turn;
@@ -188,7 +223,8 @@ void UiPainter::drawGui(const Gui& gui, GpuCache& cache) {
   batch_.setClip(nullptr);
   for (const Gui::Command& c : gui.commands()) {
     // Gui rects count from the top-left.
-    UiRect r{c.rect.x, static_cast<float>(height_) - c.rect.y - c.rect.height, c.rect.width, c.rect.height};
+    UiRect r{c.rect.x, static_cast<float>(height_) - c.rect.y - c.rect.height, c.rect.width,
+             c.rect.height};
     switch (c.kind) {
       case Gui::Kind::Texture:
         batch_.setTexture(c.rawTexture ? cache.texture(*c.rawTexture) : cache.whiteTexture());
@@ -200,7 +236,8 @@ void UiPainter::drawGui(const Gui& gui, GpuCache& cache) {
         break;
       case Gui::Kind::Label:
         if (Font* f = font("", false, "Gui"))
-          drawText(c.text, r, c.fontSize, static_cast<int>(c.alignment), true, 1.0f, c.color, *f, cache);
+          drawText(c.text, r, c.fontSize, static_cast<int>(c.alignment), true, 1.0f, c.color, *f,
+                   cache);
         break;
     }
   }

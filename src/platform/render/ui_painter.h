@@ -22,8 +22,12 @@ class UiPainter {
   explicit UiPainter(Engine& engine) : engine_(engine) {}
   bool init(std::string& error) { return batch_.init(error); }
 
-  void begin(int screenWidth, int screenHeight) { batch_.begin(screenWidth, screenHeight), height_ = screenHeight; }
+  void begin(int screenWidth, int screenHeight) {
+    batch_.begin(screenWidth, screenHeight), height_ = screenHeight;
+  }
   void drawCanvases(GpuCache& cache);
+  // A digest of everything drawCanvases would draw now (it lays the canvases out when stale).
+  std::uint64_t canvasesDigest();
   void drawGui(const Gui& gui, GpuCache& cache);
   int end() {
     batch_.end();
@@ -35,8 +39,8 @@ class UiPainter {
 
  private:
   void drawItem(const UiDrawItem& item, GpuCache& cache);
-  void drawText(const std::string& text, const UiRect& rect, float pixelSize, int alignment, bool wrap,
-                float lineSpacing, Vec4 colour, Font& font, GpuCache& cache);
+  void drawText(const std::string& text, const UiRect& rect, float pixelSize, int alignment,
+                bool wrap, float lineSpacing, Vec4 colour, Font& font, GpuCache& cache);
 
   Engine& engine_;
   SpriteBatch batch_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/digest.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -110,20 +111,6 @@ unsigned UiSystem::rolesOf(const Component* c) const {
   return r;
 }
 
-namespace {
-
-// FNV-1a over the bytes of plain values.
-struct Digest {
-  std::uint64_t h = 1469598103934665603ull;
-  template <class T>
-  void add(const T& v) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&v);
-    for (std::size_t i = 0; i < sizeof(T); ++i) h = (h ^ p[i]) * 1099511628211ull;
-  }
-};
-
-}  // namespace
-
 std::optional<std::uint64_t> UiSystem::inputsOf(const Watched& w) const {
   const SceneObject* o = w.object.get();
   if (!o || o->components().size() != w.componentCount) return std::nullopt;
@@ -168,7 +155,7 @@ std::optional<std::uint64_t> UiSystem::inputsOf(const Watched& w) const {
       d.add(cv->referenceResolution), d.add(cv->matchWidthOrHeight), d.add(cv->sortOrder);
     }
   }
-  return d.h;
+  return d.value();
 }
 
 bool UiSystem::layoutStale() const {
