@@ -12,6 +12,7 @@ import argparse
 import json
 import math
 import os
+import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -210,6 +211,9 @@ CARGO = [  # the cargo holder's children, in the order the stands' tags select t
 ]
 
 
+CARGO_MATERIAL = {kind: mat for kind, mat, _ in CARGO}
+
+
 def cargo_object(tag, mat, shape):
     kids = []
     if shape == "logs":
@@ -224,7 +228,15 @@ def cargo_object(tag, mat, shape):
     else:
         for i in range(2):
             kids.append(cyl("Load%d" % i, [0, 0.2, -0.7 + 1.4 * i], 0.45, 0.3, mat))
-    return obj(tag.capitalize(), active=False, children=kids)
+    # Tagged as the stacked load the unloading stand takes off: only the loaded one is active.
+    return obj(tag.capitalize(), active=False, children=kids, tag="wooden")
+
+
+def cargo_pile(name, mat, pos=None, yaw=0):
+    """Cargo stacked on a pallet: at the loading stand before, at the unloading stand after."""
+    return obj(name, pos, [0, yaw, 0] if yaw else None, children=[
+        box("Pallet", [0, 0.1, 0], [2.5, 0.2, 2.5], "Wood"),
+        box("Load", [0, 0.9, 0], [2.2, 1.4, 2.2], mat)])
 
 
 def wheel(name, x, z, r):
@@ -543,9 +555,7 @@ def mission_prefabs():
             trigger("Stand", [0, 1.5, 0], [7, 3, 12], cargo, visual="StationZone",
                     extra=[{"type": "OnStandtrigger"},
                            {"type": "MakeMapObject", "iconImage": icon, "color": (0.8, 0.3, 1, 1)}]),
-            obj("Pile", [9, 0, 0], tag="wooden", children=[
-                box("Pallet", [0, 0.1, 0], [2.5, 0.2, 2.5], "Wood"),
-                box("Load", [0, 0.9, 0], [2.2, 1.4, 2.2], mat)])]))
+            cargo_pile("Pile", mat, [9, 0, 0])]))
         p["UnloadStand_" + cargo] = prefab_doc(obj("UnloadStand_" + cargo, children=[
             trigger("Stand", [0, 1.5, 0], [7, 3, 12], cargo, visual="StationZone",
                     extra=[{"type": "OnEndStandTrigger"},
@@ -810,13 +820,16 @@ def summer_level(lv):
         kids.append(place(it[0], it[1], prop_name(it[0], k)))
     cargo = lv.get("cargo")
     if cargo:
+        dock = right(cargo["unload"], 9)  # the unloading stand's dock, where the load is stacked
         # The pickup's marker step shows the loading stand next; nothing else ever would.
         markers.append("@/LevelsMode/Level%d/Cargo/Loading" % n)
         base = "@/LevelsMode/Level%d/" % n
         kids.append(obj("Cargo", children=[
             obj("Loading", active=False, children=[place("LoadStand_" + cargo["kind"], cargo["load"], "LoadStand")]),
             obj("Unloading", active=False, children=[place("UnloadStand_" + cargo["kind"], cargo["unload"], "UnloadStand")]),
-            obj("Parking", active=False, children=[place(it[0], it[1], it[0]) for it in cargo["park"]]),
+            obj("Parking", active=False, children=[place(it[0], it[1], it[0]) for it in cargo["park"]] +
+                [cargo_pile("UnloadedPile", CARGO_MATERIAL[cargo["kind"]], dock[:1] + [1.0] + dock[1:2],
+                            cargo["unload"][2])]),
         ]))
     kids = [local(k, origin) for k in kids]
     for k in kids:
@@ -1001,8 +1014,13 @@ def gameplay_canvas():
         gc_button("Restart", "RESTART", "Restart", CENTER, (0, -50), (300, 90), ORANGE),
         gc_button("MainMenu", "MENU", "MainMenu", CENTER, (0, -160), (300, 90), GREY)]))
     kids.append(panel("CompletePannel", [
+        # The box pops up each time the panel opens; game time is stopped by then, so the
+        # animator runs in real time.
         obj("Box", comps=[rt(CENTER[0], CENTER[1], (0, 0), (700, 480)), img((0.08, 0.12, 0.2, 0.95), "Rounded"),
-                          {"type": "Animator", "controller": "CompletePanel"}, {"type": "CompleteAnimation"}],
+                          {"type": "Animator", "controller": "CompletePanel", "unscaledTime": True},
+                          {"type": "CompleteAnimation"},
+                          {"type": "OnEnableEvents", "onEnabled": [
+                              binding("@/Canvas/CompletePannel/Box", "CompleteAnimation", "Play_Animation")]}],
             children=[
                 label("Title", "Level complete!", 54, anchors=((0, 0.78), (1, 1)), bold=True, color=(1, 0.85, 0.3, 1)),
                 label("RewardCaption", "Reward", 28, anchors=((0, 0.62), (0.5, 0.76))),
@@ -1227,10 +1245,46 @@ COUNTDOWN = [(3, 0), (3, 0), (4, 0), (4, 0), (4, 30), (4, 30), (4, 30), (5, 0), 
              (5, 30), (5, 30), (6, 0), (6, 0)]
 
 
+def check_level_rules(table):
+    """The level table and the countdown above against the game's own rules (state/level_rules.h)."""
+    text = open(os.path.join(ROOT, "src", "state", "level_rules.h")).read()
+
+    def constant(name):
+        m = re.search(r"\b%s\s*=\s*(\d+)\s*;" % name, text)
+        if not m:
+            raise SystemExit("gen_gameplay: %s not found in src/state/level_rules.h" % name)
+        return int(m.group(1))
+
+    rows = re.search(r"kWinterCountdown\[\]\s*=\s*\{(.*?)\};", text, re.S)
+    if not rows:
+        raise SystemExit("gen_gameplay: kWinterCountdown not found in src/state/level_rules.h")
+    presets, first = [], 1
+    for last, minutes, seconds in re.findall(r"\{\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*\}", rows.group(1)):
+        presets += [(int(minutes), int(seconds))] * (int(last) - first + 1)
+        first = int(last) + 1
+    problems = []
+    if len(table["summer"]) != constant("kSummerLastLevel"):
+        problems.append("%d Summer levels, but kSummerLastLevel is %d" %
+                        (len(table["summer"]), constant("kSummerLastLevel")))
+    if len(table["winter"]) != constant("kFinishLastLevel"):
+        problems.append("%d Winter levels, but a finish unlocks up to kFinishLastLevel %d" %
+                        (len(table["winter"]), constant("kFinishLastLevel")))
+    if constant("kWinterMissionLastLevel") > len(table["winter"]):
+        problems.append("kWinterMissionLastLevel lies past the last Winter level")
+    if presets != COUNTDOWN:
+        problems.append("the countdown table differs from kWinterCountdown: %s" % presets)
+    if len(COUNTDOWN) != len(table["winter"]):
+        problems.append("%d countdown rows for %d Winter levels" % (len(COUNTDOWN), len(table["winter"])))
+    if problems:
+        raise SystemExit("gen_gameplay: the level table breaks the game's level rules "
+                         "(src/state/level_rules.h): " + "; ".join(problems))
+
+
 # ---------------------------------------------------------------------------------------------
 
 def outputs():
     table = json.load(open(os.path.join(ROOT, "scripts", "levels.json")))
+    check_level_rules(table)
     table = expand(table)
     files = {}
     for i, b in enumerate(BUSES):
@@ -1254,13 +1308,14 @@ def render(doc):
     return json.dumps(doc, indent=1) + "\n"
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def write_outputs(files, script):
+    """Writes the generated files, or with --check lists those that differ; the exit status."""
+    ap = argparse.ArgumentParser(description=script)
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--out", default=ROOT)
     args = ap.parse_args()
     stale = []
-    for rel, doc in sorted(outputs().items()):
+    for rel, doc in sorted(files.items()):
         text = render(doc)
         path = os.path.join(args.out, rel)
         if args.check:
@@ -1275,9 +1330,13 @@ def main():
         with open(path, "w") as f:
             f.write(text)
     if stale:
-        print("out of date (run scripts/gen_gameplay.py): " + ", ".join(stale), file=sys.stderr)
+        print("out of date (run %s): %s" % (script, ", ".join(stale)), file=sys.stderr)
         return 1
     return 0
+
+
+def main():
+    return write_outputs(outputs(), "scripts/gen_gameplay.py")
 
 
 if __name__ == "__main__":

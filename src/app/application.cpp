@@ -9,21 +9,9 @@
 #include "app/core_commands.h"
 #include "app/installation.h"
 #include "app/platform_commands.h"
-#include "platform/anim/anim_types.h"
-#include "platform/audio/audio_types.h"
 #include "platform/engine/engine.h"
-#include "platform/input/input.h"
-#include "platform/packages/vehicle/vehicle_types.h"
-#include "platform/physics/physics_types.h"
-#include "platform/render/render_setup.h"
 #include "platform/render/renderer.h"
-#include "platform/services/analytics_log.h"
-#include "platform/services/os_bridge.h"
-#include "platform/store/settings_service.h"
-#include "platform/ui/ui.h"
 #include "state/play_mode.h"
-#include "state/saved_keys.h"
-#include "state/state_types.h"
 
 namespace cl {
 
@@ -32,9 +20,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   config.assetRoot = options_.assetDir;
   if (options_.manualClock()) config.clock = std::make_shared<ManualClock>();
   engine_ = std::make_unique<Engine>(config);  // resets the class-wide values: a new run
-  engine_->assets().setCacheDir(options_.cacheDir);
-  installSubsystems();
-  registerAllTypes(engine_->types());
+  install();
   console_ = std::make_unique<Console>(*engine_, options_.fixedDt);
   addCoreCommands(*console_);
   addPlatformCommands(*console_);
@@ -49,36 +35,21 @@ Application::~Application() {
   engine_.reset();  // shuts down: the store is flushed on quit
 }
 
-void Application::installSubsystems() {
-  Engine& e = *engine_;
+void Application::install() {
   if (options_.dataDir.empty()) {
-    e.log().error("Settings: no data folder (set --data-dir, XDG_DATA_HOME or HOME)");
-    e.log().plain("Settings: going on with an in-memory store; changes will not be saved");
-    SettingsService::installInMemory(e);
-  } else {
-    SettingsService::install(e, options_.dataDir);
+    engine_->log().error("Settings: no data folder (set --data-dir, XDG_DATA_HOME or HOME)");
+    engine_->log().plain("Settings: going on with an in-memory store; changes will not be saved");
   }
-  e.addSubsystem(std::make_unique<AnalyticsLog>(e));
-  if (!options_.dataDir.empty()) OsBridge::install(e, options_.dataDir);
-  installPhysics(e);
-  // The window first: it pumps the window's events, which the input then applies in the same
-  // frame, and input before the user interface, so that a touch reaches the widgets at once.
-  RenderOptions render;
-  render.mode = options_.headless ? RenderMode::Headless : RenderMode::Windowed;
-  if (options_.width) render.width = *options_.width;
-  if (options_.height) render.height = *options_.height;
-  render.fullscreen = options_.fullscreen;
-  // The player's graphics choice; none lets the frame times choose the render scale.
-  render.renderScale = read(settings(e), keys::kRenderScale);
-  Renderer& renderer = installRenderer(e, render);
-  Input& input =
-      installInput(e, options_.headless ? InputBackendKind::Injected : InputBackendKind::Sdl);
-  renderer.setEventSink([&input](const void* event) { input.handleSdlEvent(event); });
-  installUi(e);
-  installVehiclePackage(e);
-  installAnimation(e);
-  installAudio(e, options_.headless ? AudioBackendKind::Null : AudioBackendKind::Sdl);
-  installStateSubsystems(e);
+  GameSetup setup;
+  setup.headless = options_.headless;
+  setup.dataDir = options_.dataDir;
+  setup.cacheDir = options_.cacheDir;
+  setup.width = options_.width;
+  setup.height = options_.height;
+  setup.fullscreen = options_.fullscreen;
+  // Tests, scripts and tools record the addresses the game opens.
+  setup.openAddresses = !options_.headless && !options_.manualClock();
+  installGame(*engine_, setup);
 }
 
 void Application::reportInertOptions() {

@@ -31,7 +31,7 @@ class Application {
   static std::string startScene(const std::filesystem::path& assetDir);
 
  private:
-  void installSubsystems();
+  void install();
   void reportInertOptions();
   void enterFirstScene();
   int runRealLoop(const std::atomic<bool>* interrupted);

@@ -1,11 +1,33 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
 namespace cl {
 
+class Engine;
 class TypeRegistry;
 
+// How a run of the game is set up: the application fills it from the command line, and the
+// tests that play the game take the headless form with a store in memory.
+struct GameSetup {
+  bool headless = true;           // no window, no audio device, injected input
+  std::filesystem::path dataDir;  // the settings store's folder; empty: a store in memory
+  std::filesystem::path cacheDir;  // what the game makes once and keeps (music); empty: nowhere
+  std::optional<int> width;
+  std::optional<int> height;
+  bool fullscreen = false;
+  // Addresses go to the desktop's opener (a player's run); otherwise they are only recorded.
+  bool openAddresses = false;
+};
+
 // Every folder's component types, each folder's registration once, lower layers (and so every
-// base type) first. The application and the tests that run the whole game register through it.
+// base type) first.
 void registerAllTypes(TypeRegistry& types);
+
+// Everything a run of the game has: every subsystem (each takes its turn by its slot, so the
+// order here does not matter) and every type. The application and the tests that run the game
+// install through this one function.
+void installGame(Engine& engine, const GameSetup& setup);
 
 }  // namespace cl

@@ -9,6 +9,7 @@
 #include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/services/ads_gate.h"
+#include "platform/services/application_services.h"
 #include "platform/store/settings_service.h"
 #include "platform/ui/rect_transform.h"
 #include "play/analytics.h"
@@ -17,12 +18,12 @@
 #include "play/door_handler.h"
 #include "play/mission_handler.h"
 #include "play/play_util.h"
-#include "play/store_page.h"
-#include "play/system_requests.h"
 #include "play/time_counter.h"
+#include "state/level_rules.h"
 #include "state/play_mode.h"
 #include "state/saved_keys.h"
 #include "state/sound_manager.h"
+#include "state/store_page.h"
 #include "vehicle/fuel_system.h"
 
 namespace cl {
@@ -116,25 +117,6 @@ void clickSound() {
   if (SoundManager* sound = SoundManager::Instance()) sound->ButtonSound();
 }
 
-// Minutes and seconds of the Winter levels' countdown by level index; false: the scene's own.
-bool winterPreset(int index, float& minutes, float& seconds) {
-  struct Preset {
-    int last;  // highest index of the row
-    float minutes, seconds;
-  };
-  static constexpr Preset kPresets[] = {{1, 3, 0},  {3, 4, 0},   {6, 4, 30},
-                                        {10, 5, 0}, {12, 5, 30}, {14, 6, 0}};
-  if (index < 0) return false;
-  for (const Preset& p : kPresets) {
-    if (index <= p.last) {
-      minutes = p.minutes;
-      seconds = p.seconds;
-      return true;
-    }
-  }
-  return false;
-}
-
 int childCount(const TransformRef& t) {
   return t ? static_cast<int>(t->childCount()) : 0;
 }
@@ -152,7 +134,8 @@ void GameController::onCreate() {
   SettingsStore& s = settings(engine());
 
   // Saved values come from earlier runs and other builds; a number that addresses no content
-  // starts a safe level instead of reaching past the scene's arrays.
+  // is corrected alone (the first vehicle, level 1 of its set) instead of reaching past the
+  // scene's arrays, and every other saved choice stays as it is.
   const int vehicle = read(s, keys::kVehicleNumber);
   if (vehicle < 0 || vehicle >= static_cast<int>(Trucks.size())) {
     log().error("GameController: saved VehicleNumber " + std::to_string(vehicle) +
@@ -160,17 +143,15 @@ void GameController::onCreate() {
                 "); starting with vehicle 0");
     write(s, keys::kVehicleNumber, 0);
   }
-  const int mode = PlayMode::DecisionValue;
-  const int summer = read(s, keys::kLevelNoSummer);
-  const int winter = read(s, keys::kLevelNoWinter);
-  std::string bad;
-  if (!PlayMode::valid(mode))
-    bad = "play mode " + std::to_string(mode) + " is unknown";
-  else if (mode == PlayMode::kSummer && (summer < 1 || summer > childCount(LevelsMode)))
-    bad = "saved LevelNoSummer " + std::to_string(summer) + " is not a Summer level of this scene";
-  else if (mode == PlayMode::kWinter && (winter < 1 || winter > childCount(TimeLapMode)))
-    bad = "saved LevelNoWinter " + std::to_string(winter) + " is not a Winter level of this scene";
-  if (!bad.empty()) startDefaultLevel(bad);
+  if (!PlayMode::valid(PlayMode::DecisionValue)) {
+    log().error("GameController: play mode " + std::to_string(PlayMode::DecisionValue) +
+                " is unknown; starting a Summer level");
+    PlayMode::DecisionValue = PlayMode::kSummer;
+  }
+  if (PlayMode::DecisionValue == PlayMode::kSummer)
+    correctLevelNumber(keys::kLevelNoSummer, childCount(LevelsMode), "Summer");
+  else if (PlayMode::DecisionValue == PlayMode::kWinter)
+    correctLevelNumber(keys::kLevelNoWinter, childCount(TimeLapMode), "Winter");
 
   LevelModeNo = read(s, keys::kLevelNoSummer) - 1;
   TimeLapModeNo = read(s, keys::kLevelNoWinter) - 1;
@@ -182,16 +163,19 @@ void GameController::onCreate() {
       follow->setTarget(truck->getComponent<VehicleController>());
 }
 
-void GameController::startDefaultLevel(const std::string& why) {
-  log().error("GameController: " + why + "; starting Summer level 1");
-  PlayMode::DecisionValue = PlayMode::kSummer;
-  write(settings(engine()), keys::kLevelNoSummer, 1);
+void GameController::correctLevelNumber(const IntKey& key, int levels, const char* set) {
+  SettingsStore& s = settings(engine());
+  const int level = read(s, key);
+  if (level >= 1 && level <= levels) return;
+  log().error(std::string("GameController: saved ") + key.name + " " + std::to_string(level) +
+              " is not a " + set + " level of this scene; starting " + set + " level 1");
+  write(s, key, 1);
 }
 
 void GameController::onStart() {
   timerobj = Ref<TimeCounter>(object().getComponent<TimeCounter>());
   keepScreenOn_ = true;
-  requestKeepScreenOn(engine(), true);
+  ApplicationServices::of(engine()).setScreenNeverSleeps(true);
 
   SettingsStore& s = settings(engine());
   // Only a Summer level object has markers; free mode on a fresh install has none to count.
@@ -264,11 +248,11 @@ void GameController::onStart() {
 
 void GameController::TimeSet() {
   TimeCounter* timer = timerobj.get();
-  if (!timer) return;
-  float minutes = 0.0f, seconds = 0.0f;
-  if (winterPreset(TimeLapModeNo, minutes, seconds)) {
-    timer->Minutes = minutes;
-    timer->Seconds = seconds;
+  if (!timer || PlayMode::DecisionValue != PlayMode::kWinter) return;
+  int minutes = 0, seconds = 0;
+  if (level_rules::winterCountdown(TimeLapModeNo + 1, minutes, seconds)) {
+    timer->Minutes = static_cast<float>(minutes);
+    timer->Seconds = static_cast<float>(seconds);
   }
 }
 
@@ -468,7 +452,7 @@ void GameController::GenericFuntctionGameController(std::string action) {
     AllPannelOff();
     if (mode == PlayMode::kWinter) {
       const int w = read(s, keys::kLevelNoWinter);
-      if (w > 9) {
+      if (w >= level_rules::kWinterMissionLastLevel) {
         startRoutine(LoadingFun("MainMenu"));
       } else {
         write(s, keys::kLevelNoWinter, w + 1);
@@ -476,7 +460,7 @@ void GameController::GenericFuntctionGameController(std::string action) {
       }
     } else if (mode == PlayMode::kSummer) {
       const int n = read(s, keys::kLevelNoSummer);
-      if (n < 20) {
+      if (n < level_rules::kSummerLastLevel) {
         write(s, keys::kLevelNoSummer, n + 1);
         startRoutine(LoadingFunWithCampaignAds("GamePlay"));
       } else {
@@ -491,13 +475,7 @@ void GameController::GenericFuntctionGameController(std::string action) {
 }
 
 void GameController::openStorePage() {
-  std::string_view url = storePageUrl();
-  if (!isHttpsAddress(url)) {
-    log().error("GameController: the store page address \"" + std::string(url) +
-                "\" is not an https address; not opened");
-    return;
-  }
-  requestOpenUrl(engine(), url);
+  ApplicationServices::of(engine()).openUrl(storePageUrl(), "GameController");
 }
 
 void GameController::AllPannelOff() {

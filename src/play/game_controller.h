@@ -21,6 +21,7 @@ namespace cl {
 
 class SceneObject;
 class TimeCounter;
+struct IntKey;
 
 // The play scene's hub. On creation it publishes itself in _instance, activates the vehicle
 // chosen in the garage and aims the driving camera at it; on start it builds the level of the
@@ -151,7 +152,8 @@ class GameController : public VehicleConditionHost {
   // "X"+FreeMode in free mode, "Y"+LevelNoSummer in a Summer level, nothing in a Winter level.
   void sendModeEvent(const char* freeName, const char* summerName);
   void setSoundsEnabled(bool enabled);
-  void startDefaultLevel(const std::string& why);
+  // A saved level number outside the scene's `levels` of that set is written as 1.
+  void correctLevelNumber(const IntKey& key, int levels, const char* set);
   void openStorePage();
 
   bool keepScreenOn_ = false;

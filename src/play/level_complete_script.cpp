@@ -8,6 +8,7 @@
 #include "play/game_controller.h"
 #include "play/play_util.h"
 #include "play/time_counter.h"
+#include "state/level_rules.h"
 #include "state/play_mode.h"
 #include "state/saved_keys.h"
 
@@ -38,21 +39,14 @@ void LevelCompleteScript::onTriggerEnter(Collider& other) {
   flag = false;
 }
 
-namespace {
-// The finish volume's unlock: the next level opens when this one was the highest open one,
-// except at the bound.
-void unlockAfter(SettingsStore& s, const IntKey& level, const IntKey& unlocked, int bound) {
-  const int l = read(s, level);
-  if (l != bound && l == read(s, unlocked)) write(s, unlocked, l + 1);
-}
-}  // namespace
-
 void LevelCompleteScript::LevelCompleteSummer() {
-  unlockAfter(settings(engine()), keys::kLevelNoSummer, keys::kUnlockLevelsSummer, 15);
+  level_rules::unlockAfter(settings(engine()), keys::kLevelNoSummer, keys::kUnlockLevelsSummer,
+                           level_rules::kFinishLastLevel);
 }
 
 void LevelCompleteScript::LevelCompleteWinter() {
-  unlockAfter(settings(engine()), keys::kLevelNoWinter, keys::kUnlockLevelsWinter, 15);
+  level_rules::unlockAfter(settings(engine()), keys::kLevelNoWinter, keys::kUnlockLevelsWinter,
+                           level_rules::kFinishLastLevel);
 }
 
 }  // namespace cl

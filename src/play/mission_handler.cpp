@@ -13,6 +13,7 @@
 #include "play/game_controller.h"
 #include "play/level_failed_script.h"
 #include "play/play_util.h"
+#include "state/level_rules.h"
 #include "state/play_mode.h"
 #include "state/saved_keys.h"
 #include "state/sound_manager.h"
@@ -197,23 +198,19 @@ void MissionHandler::checkPoint(GameController& gc) {
 
 void MissionHandler::payReward(GameController& gc) {
   SettingsStore& store = settings(engine());
-  gc.totalreward = levelReward(value, summerLevel());
+  gc.totalreward = level_rules::levelReward(value, summerLevel());
   if (Text* text = gc.TotalRewardText.get()) text->setText(std::to_string(gc.totalreward));
   write(store, keys::kGameCoins, read(store, keys::kGameCoins) + gc.totalreward);
 }
 
 void MissionHandler::LevelCompleteSummer() {
-  SettingsStore& store = settings(engine());
-  const int level = read(store, keys::kLevelNoSummer);
-  if (level != 20 && level == read(store, keys::kUnlockLevelsSummer))
-    write(store, keys::kUnlockLevelsSummer, level + 1);
+  level_rules::unlockAfter(settings(engine()), keys::kLevelNoSummer, keys::kUnlockLevelsSummer,
+                           level_rules::kSummerLastLevel);
 }
 
 void MissionHandler::LevelCompleteWinter() {
-  SettingsStore& store = settings(engine());
-  const int level = read(store, keys::kLevelNoWinter);
-  if (level != 10 && level == read(store, keys::kUnlockLevelsWinter))
-    write(store, keys::kUnlockLevelsWinter, level + 1);
+  level_rules::unlockAfter(settings(engine()), keys::kLevelNoWinter, keys::kUnlockLevelsWinter,
+                           level_rules::kWinterMissionLastLevel);
 }
 
 }  // namespace cl

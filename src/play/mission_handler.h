@@ -31,9 +31,6 @@ class MissionHandler : public Behaviour {
   void LevelCompleteSummer();
   void LevelCompleteWinter();
 
-  // value * 10 + N * 20 + 310, N being the Summer level number whatever the mode.
-  static int levelReward(int value, int summerLevel) { return value * 10 + summerLevel * 20 + 310; }
-
  private:
   void Delay();
   Routine TruckUnLoad();

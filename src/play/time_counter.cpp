@@ -37,7 +37,7 @@ void TimeCounter::startTick() {
 }
 
 void TimeCounter::StartTime() {
-  if (!tickPending()) startTick();
+  if (!expired_ && !tickPending()) startTick();
 }
 
 Routine TimeCounter::Wait() {
@@ -47,7 +47,7 @@ Routine TimeCounter::Wait() {
 }
 
 void TimeCounter::CountDown() {
-  if (!check) return;
+  if (!check || expired_) return;
   if (Seconds <= 0.0f) {
     Minutes -= 1.0f;
     Seconds = 60.0f;
@@ -58,6 +58,7 @@ void TimeCounter::CountDown() {
     LevelFailedScript::flag = false;
     if (GameController* gc = GameController::_instance->get()) gc->AllSoundOff();
     Minutes = Seconds = 0.0f;
+    expired_ = true;
     return;
   }
   if (LevelFailedScript::flag && !tickPending()) startTick();

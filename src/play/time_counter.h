@@ -26,7 +26,8 @@ class TimeCounter : public Behaviour {
   void onStart() override;
   void onUpdate() override;
 
-  // Starts a tick unless one is already waiting, so resuming never adds a second clock.
+  // Starts a tick unless one is already waiting, so resuming never adds a second clock; an
+  // expired countdown stays at 0:00.
   void StartTime();
   void CountDown();
   void MinusMinute() { Minutes -= 1.0f; }
@@ -42,6 +43,7 @@ class TimeCounter : public Behaviour {
   void startTick();
 
   RoutineHandle tick_;
+  bool expired_ = false;  // ran out: no tick starts again
 };
 
 }  // namespace cl

@@ -51,7 +51,8 @@ T* Singleton<T>::Instance(Engine& engine) {
   if (!_instance->get()) {
     T* found = engine.template findObjectOfType<T>();
     _instance = Ref<T>(found);
-    if (engine.template findObjectsOfType<T>(true).size() > 1) {
+    // Counted as the lookup finds them: active objects only.
+    if (engine.template findObjectsOfType<T>().size() > 1) {
       engine.log().error(
           "[Singleton] Something went really wrong  - there should never be more than 1 "
           "singleton! Reopening the scene might fix it.");

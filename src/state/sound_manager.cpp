@@ -38,6 +38,18 @@ void SoundManager::reflect(TypeBuilder<SoundManager>& t) {
       .method("Refill_SOundOFF", &SoundManager::Refill_SOundOFF);
 }
 
+void SoundManager::onCreate() {
+  SoundManager* live = Instance();
+  if (!live || live == this) return;
+  // Each scene names its own music; the live manager plays it on its sources.
+  live->first_gameplay_sound = first_gameplay_sound;
+  live->second_gameplay_sound = second_gameplay_sound;
+  // Hidden at once, so that neither its sources nor its music ever start, and gone at the end
+  // of the frame.
+  object().setActive(false);
+  engine().destroy(&object());
+}
+
 void SoundManager::onStart() {
   instance_ = Ref<SoundManager>(this);
   engine().markPersistent(&object());

@@ -9,8 +9,10 @@
 namespace cl {
 
 // The run-wide player of the music and the sound cues: one source for music, one for effects,
-// one operation per cue. The most recently started sound manager is Instance() and survives
-// scene changes. Operations do not check their clips: a missing clip plays nothing.
+// one operation per cue. The first sound manager of the run is Instance() from its start and
+// survives scene changes; a later scene's copy beside it hands the live one its music clips and
+// goes before its sources play, as the coin holder's second copy does. Operations do not check
+// their clips: a missing clip plays nothing.
 class SoundManager : public Behaviour {
  public:
   Ref<AudioSource> Music_Audio_Source;
@@ -50,6 +52,7 @@ class SoundManager : public Behaviour {
   void Refill_SOundOn();
   void Refill_SOundOFF();
 
+  void onCreate() override;
   void onStart() override;
 
  private:

@@ -6,12 +6,12 @@
 
 #include "app/console.h"
 #include "app/core_commands.h"
+#include "app/installation.h"
 #include "app/platform_commands.h"
 #include "platform/engine/reflection.h"
 #include "platform/input/input.h"
 #include "platform/services/analytics_log.h"
 #include "platform/store/settings_service.h"
-#include "state/state_types.h"
 #include "support/engine_fixture.h"
 
 namespace cl {
@@ -38,10 +38,7 @@ class ConsoleProbe : public Behaviour {
 class ConsoleTest : public test::EngineTest {
  protected:
   ConsoleTest() : console(engine(), 1.0 / 60.0) {
-    SettingsService::installInMemory(engine());
-    engine().addSubsystem(std::make_unique<AnalyticsLog>(engine()));
-    installStateSubsystems(engine());
-    registerStateTypes(engine().types());
+    installGame(engine(), GameSetup{});
     engine().types().add<ConsoleProbe>("ConsoleProbe");
     addCoreCommands(console);
     EXPECT_TRUE(engine().loadSceneNow("ConsoleTest"));
@@ -222,8 +219,7 @@ TEST_F(ConsoleTest, AddedCommandsShareTheParserAndTheAnswerShape) {
 
 TEST_F(ConsoleTest, InputCommandsQueueInputOrExplainTheMistake) {
   addPlatformCommands(console);
-  EXPECT_EQ(answer("key down Left")["error"], "there is no input subsystem");
-  Input& input = installInput(engine(), InputBackendKind::Injected);
+  Input& input = *engine().subsystem<Input>();
   EXPECT_EQ(answer("key down Left")["ok"], true);
   EXPECT_EQ(answer("touch down 3 12.5 40")["ok"], true);
   console.execute("frames 1");

@@ -324,6 +324,16 @@ TEST_F(LevelEndTest, CountdownExpiresOnceAtZero) {
   EXPECT_EQ(timer.Minutes, 0.0f);
   EXPECT_EQ(timer.Seconds, 0.0f);
   EXPECT_FALSE(shown("/Failed"));
+  // Pausing and resuming an expired countdown starts no further tick.
+  gc->GenericFuntctionGameController("Pause");
+  gc->GenericFuntctionGameController("Resume");
+  EXPECT_FALSE(timer.tickPending());
+  advance(3.0);
+  EXPECT_EQ(at("/TimerText").getComponent<Text>()->text, "0:00");
+  timer.CountDown();
+  EXPECT_EQ(at("/TimerText").getComponent<Text>()->text, "0:00");
+  step();
+  EXPECT_EQ(at("/TimerText").getComponent<Text>()->text, "0:00");
 }
 
 TEST_F(LevelEndTest, CountdownDisplay) {

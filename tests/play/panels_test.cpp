@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "platform/services/ads_gate.h"
-#include "support/fake_ads.h"
+#include "platform/services/application_services.h"
 #include "platform/ui/button.h"
 #include "play/single_use_control.h"
-#include "play/store_page.h"
-#include "play/system_requests.h"
 #include "play_fixture.h"
 #include "state/play_mode.h"
+#include "state/store_page.h"
+#include "support/fake_ads.h"
 
 namespace cl {
 namespace {
@@ -135,6 +135,17 @@ TEST_F(PanelsTest, DispatcherActionsByPlayMode) {
        "GamePlay",
        -1,
        5,
+       0},
+      {"Summer next at 19",
+       {.mode = 0, .summer = 19, .summerLevels = 20},
+       false,
+       "Next",
+       {"NextSummerLevel20"},
+       1,
+       false,
+       "GamePlay",
+       -1,
+       20,
        0},
       {"Summer next at 20",
        {.mode = 0, .summer = 20, .summerLevels = 20},
@@ -356,28 +367,13 @@ TEST_F(PanelsTest, ChangeMusicStepsThroughTheTracks) {
   }
 }
 
-TEST_F(PanelsTest, RateUsOpensOnlyAnHttpsStorePage) {
-  struct Case {
-    const char* address;
-    bool accepted;
-  };
-  const Case cases[] = {{"https://play.google.com/store/apps/details?id=com.x", true},
-                        {"https://example.com", true},
-                        {"http://play.google.com/store", false},
-                        {"https://", false},
-                        {"https:///path", false},
-                        {"https://user@evil.com/", false},
-                        {"https://a.com/ b", false},
-                        {"javascript:alert(1)", false},
-                        {"file:///etc/passwd", false},
-                        {"", false}};
-  for (const Case& c : cases) EXPECT_EQ(isHttpsAddress(c.address), c.accepted) << c.address;
-
+TEST_F(PanelsTest, RateUsOpensTheStorePage) {
   start({.mode = PlayMode::kSummer, .summer = 1});
   gc->GenericFuntctionGameController("RateUs");
-  ASSERT_EQ(SystemRequests::of(engine()).openedUrls.size(), 1u);
-  EXPECT_EQ(SystemRequests::of(engine()).openedUrls[0], storePageUrl());
-  EXPECT_TRUE(isHttpsAddress(storePageUrl()));
+  const auto& opened = ApplicationServices::of(engine()).openedUrls();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], storePageUrl());
+  EXPECT_TRUE(ApplicationServices::isHttpsAddress(storePageUrl()));
 }
 
 }  // namespace

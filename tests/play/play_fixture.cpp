@@ -4,16 +4,11 @@
 #include <random>
 #include <stdexcept>
 
-#include "platform/anim/anim_types.h"
+#include "app/installation.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/audio_types.h"
-#include "platform/physics/physics_types.h"
 #include "platform/services/analytics_log.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui.h"
-#include "play/play_types.h"
 #include "state/play_mode.h"
-#include "state/state_types.h"
 
 namespace cl::test {
 
@@ -41,17 +36,7 @@ void PlayTest::newRun() {
   config.clock = clock_;
   config.echoLog = false;
   engine_ = std::make_unique<Engine>(config);
-  SettingsService::installInMemory(engine());
-  installStateSubsystems(engine());
-  registerPhysicsTypes(engine().types());
-  registerAnimTypes(engine().types());
-  registerAudioTypes(engine().types());
-  registerUiTypes(engine().types());
-  registerStateTypes(engine().types());
-  registerPlayTypes(engine().types());
-  installAnimation(engine());
-  installAudio(engine(), AudioBackendKind::Null);
-  AnalyticsLog::of(engine());
+  installGame(engine(), GameSetup{});
 }
 
 PlayTest::~PlayTest() {
@@ -159,7 +144,8 @@ void PlayTest::build(const Saved& saved) {
   for (int b = 0; b < 2; ++b) {
     SceneObject* bus = make("Bus" + std::to_string(b), nullptr, false);
     bus->setTag("Player");
-    bus->addComponent<RigidBody>();
+    // No ground in this scene: the buses float where the level places them.
+    bus->addComponent<RigidBody>()->useGravity = false;
     bus->addComponent<BoxCollider>();
     make("Cargo", bus, false);
     SceneObject* rig = make("DoorRig", bus);

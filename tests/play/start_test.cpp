@@ -95,6 +95,17 @@ TEST_F(StartTest, CountdownPresetsByWinterLevel) {
     EXPECT_EQ(gc->timerobj->Minutes, c.minutes < 0 ? 7.0f : c.minutes);
     EXPECT_EQ(gc->timerobj->Seconds, c.seconds < 0 ? 7.0f : c.seconds);
   }
+  // Outside a Winter level the presets do not apply, whatever the Winter index holds.
+  for (int mode : {PlayMode::kSummer, PlayMode::kFree, 7}) {
+    SCOPED_TRACE("play mode " + std::to_string(mode));
+    PlayMode::DecisionValue = mode;
+    gc->timerobj->Minutes = 7;
+    gc->timerobj->Seconds = 7;
+    gc->TimeLapModeNo = 3;
+    gc->TimeSet();
+    EXPECT_EQ(gc->timerobj->Minutes, 7.0f);
+    EXPECT_EQ(gc->timerobj->Seconds, 7.0f);
+  }
 }
 
 TEST_F(StartTest, FreeModeOnAFreshInstallCountsNoCheckpoints) {
@@ -117,34 +128,71 @@ TEST_F(StartTest, FreeModeOnAFreshInstallCountsNoCheckpoints) {
     EXPECT_EQ(line.text.find("GameController"), std::string::npos) << line.text;
 }
 
-TEST_F(StartTest, BadSavedValuesStartSummerLevelOneOnBusZero) {
+// A saved value that addresses no content is corrected alone: the other saved choices stay.
+TEST_F(StartTest, ABadSavedValueIsCorrectedAloneAndTheRestIsKept) {
   struct Case {
     const char* what;
     PlayTest::Saved saved;
-    bool resetsLevel;
     const char* logText;
+    int mode, summer, winter, vehicle;  // what the level starts with and the store then holds
   };
   const Case cases[] = {
-      {"vehicle", {.mode = 0, .summer = 2, .vehicle = 7}, false, "VehicleNumber 7"},
-      {"negative vehicle", {.mode = 0, .summer = 2, .vehicle = -1}, false, "VehicleNumber -1"},
-      {"mode", {.mode = 5, .summer = 2}, true, "play mode 5"},
-      {"Summer level", {.mode = 0, .summer = 99}, true, "LevelNoSummer 99"},
-      {"no Summer level", {.mode = 0, .summer = 0}, true, "LevelNoSummer 0"},
-      {"Winter level", {.mode = 1, .winter = 12}, true, "LevelNoWinter 12"},
+      {"vehicle",
+       {.mode = 0, .summer = 2, .winter = 2, .vehicle = 7},
+       "VehicleNumber 7",
+       0,
+       2,
+       2,
+       0},
+      {"negative vehicle",
+       {.mode = 1, .summer = 2, .winter = 2, .vehicle = -1},
+       "VehicleNumber -1",
+       1,
+       2,
+       2,
+       0},
+      {"mode", {.mode = 5, .summer = 2, .winter = 2, .vehicle = 1}, "play mode 5", 0, 2, 2, 1},
+      {"mode and Summer level",
+       {.mode = -1, .summer = 99, .winter = 2},
+       "play mode -1",
+       0,
+       1,
+       2,
+       0},
+      {"Summer level",
+       {.mode = 0, .summer = 99, .winter = 2, .vehicle = 1},
+       "LevelNoSummer 99",
+       0,
+       1,
+       2,
+       1},
+      {"no Summer level", {.mode = 0, .summer = 0, .winter = 2}, "LevelNoSummer 0", 0, 1, 2, 0},
+      {"Winter level",
+       {.mode = 1, .summer = 2, .winter = 12, .vehicle = 1},
+       "LevelNoWinter 12",
+       1,
+       2,
+       1,
+       1},
+      {"no Winter level", {.mode = 1, .summer = 0, .winter = 0}, "LevelNoWinter 0", 1, 0, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine().log().clear();
     start(c.saved);
     EXPECT_TRUE(logged(c.logText));
-    EXPECT_EQ(getInt(keys::kVehicleNumber),
-              c.saved.vehicle >= 0 && c.saved.vehicle < 2 ? c.saved.vehicle : 0);
-    EXPECT_TRUE(shown("/Bus0") || c.saved.vehicle == 1);
-    const int level = c.resetsLevel ? 1 : c.saved.summer;
-    EXPECT_EQ(PlayMode::DecisionValue, 0);
-    EXPECT_EQ(getInt(keys::kLevelNoSummer), level);
-    EXPECT_EQ(events().back(), "SummerModePlay" + std::to_string(level));
-    EXPECT_TRUE(shown("/Levels/Level" + std::to_string(level)));
+    EXPECT_EQ(PlayMode::DecisionValue, c.mode);
+    EXPECT_EQ(getInt(keys::kLevelNoSummer), c.summer);
+    EXPECT_EQ(getInt(keys::kLevelNoWinter), c.winter);
+    EXPECT_EQ(getInt(keys::kVehicleNumber), c.vehicle);
+    EXPECT_TRUE(shown("/Bus" + std::to_string(c.vehicle)));
+    if (c.mode == PlayMode::kWinter) {
+      EXPECT_EQ(events().back(), "FreeModePlay");
+      EXPECT_TRUE(shown("/TimeLap/W" + std::to_string(c.winter)));
+    } else {
+      EXPECT_EQ(events().back(), "SummerModePlay" + std::to_string(c.summer));
+      EXPECT_TRUE(shown("/Levels/Level" + std::to_string(c.summer)));
+    }
     for (SceneObject* root : engine().roots()) engine().destroy(root);
     step();
   }

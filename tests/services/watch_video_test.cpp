@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/installation.h"
 #include "platform/engine/reflection.h"
 #include "platform/ui/button.h"
-#include "platform/ui/ui.h"
-#include "services/service_types.h"
 #include "services/watch_video.h"
 #include "support/engine_fixture.h"
 #include "support/fake_ads.h"
@@ -21,8 +20,7 @@ class Rewarded : public Behaviour {
 class WatchVideoTest : public test::EngineTest {
  protected:
   WatchVideoTest() {
-    registerUiTypes(engine().types());
-    registerServiceTypes(engine().types());
+    installGame(engine(), GameSetup{});
     engine().types().add<Rewarded>("Rewarded");
   }
   // A button with the widget whose reward pays the object's Rewarded.

@@ -50,6 +50,19 @@ TEST_F(SingletonTest, AccessBeforeTheSceneHolderRegistersUsesIt) {
   EXPECT_TRUE(holder->object().persistent());
 }
 
+// The duplicate check counts as the lookup finds: an inactive holder beside the active one is
+// no second singleton.
+TEST_F(SingletonTest, AnInactiveHolderBesideTheActiveOneIsNoDuplicate) {
+  ASSERT_TRUE(engine().loadSceneFromText("S", R"({"objects": [
+    {"name": "Asker", "components": [{"type": "AsksForHolder"}]},
+    {"name": "Spare", "active": false, "components": [{"type": "GameManager"}]},
+    {"name": "Holder", "components": [{"type": "GameManager"}]}]})"));
+  GameManager* holder = engine().find("/Holder")->getComponent<GameManager>();
+  EXPECT_EQ(AsksForHolder::got, holder);
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_EQ(lines()[0].text, "[Singleton] Using instance already created: Holder");
+}
+
 TEST_F(SingletonTest, TwoHoldersInTheScenesLogAnErrorAndKeepTheFirst) {
   ASSERT_TRUE(engine().loadSceneFromText("S", R"({"objects": [
     {"name": "Asker", "components": [{"type": "AsksForHolder"}]},
@@ -111,8 +124,7 @@ TEST_F(SingletonTest, ANewRunResetsTheClassWideValues) {
   PlayMode::DecisionValue = PlayMode::kFree;
   engine_.reset();
   engine_ = std::make_unique<Engine>(EngineConfig{COACHLINE_ASSET_DIR, clock_, false});
-  SettingsService::installInMemory(engine());
-  registerStateTypes(engine().types());
+  installGame(engine(), GameSetup{});
   EXPECT_FALSE(GameManager::applicationIsQuitting);
   EXPECT_FALSE(StaticVariablesScript::isGameStart);
   EXPECT_EQ(PlayMode::DecisionValue, PlayMode::kSummer);

@@ -11,7 +11,8 @@ namespace cl::test {
 class FakeAds : public AdsGate {
  public:
   bool exists = true, available = true, campaign = true, rewardedReady = true;
-  int curtains = 0, interstitials = 0, rewardedCurtains = 0, rewardedShows = 0;
+  int curtains = 0, interstitials = 0, campaignInterstitials = 0, rewardedCurtains = 0,
+      rewardedShows = 0;
   double curtainAt = -1, interstitialAt = -1, rewardedAt = -1;
   std::function<void()> reward;
   Engine* engine = nullptr;
@@ -23,6 +24,7 @@ class FakeAds : public AdsGate {
     ++interstitials;
     interstitialAt = engine->time().realtimeSinceStartup;
   }
+  void ShowInterstitialCampaignWithLoading() override { ++campaignInterstitials; }
   void showLoadingScreen() override {
     ++curtains;
     curtainAt = engine->time().realtimeSinceStartup;

@@ -136,7 +136,6 @@ void writeWav(const std::filesystem::path& path) {
 class DeviceMusicTest : public VehicleTest {
  protected:
   DeviceMusicTest() {
-    installAudio(engine(), AudioBackendKind::Null);
     root = std::filesystem::path(::testing::TempDir()) /
            ("coachline_music_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(root / "sdcard/Music");

@@ -1,30 +1,20 @@
 #pragma once
 
-#include "platform/audio/audio_types.h"
+#include "app/installation.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
-#include "platform/packages/minimap/minimap_types.h"
-#include "platform/render/render_setup.h"
 #include "platform/store/settings_service.h"
-#include "platform/ui/ui.h"
 #include "support/engine_fixture.h"
-#include "vehicle/vehicle_prop_types.h"
 
 namespace cl::test {
 
-// An engine with injected input, the UI, an in-memory settings store and the prop types.
+// A headless run installed as the application installs one: injected input, the UI and an
+// in-memory settings store.
 class VehicleTest : public EngineTest {
  protected:
   VehicleTest() {
-    TypeRegistry& types = engine().types();
-    registerUiTypes(types);
-    registerRenderTypes(types);
-    registerAudioTypes(types);
-    registerMinimapTypes(types);
-    registerVehiclePropTypes(types);
-    input_ = &installInput(engine(), InputBackendKind::Injected);
-    installUi(engine());
-    SettingsService::installInMemory(engine());
+    installGame(engine(), GameSetup{});
+    input_ = engine().subsystem<Input>();
   }
 
   SettingsStore& store() { return settings(engine()); }

@@ -12,6 +12,7 @@ class Engine;
 // Advances every enabled animator once per frame, in its turn of the frame order.
 class AnimationSystem : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Animation; }
   explicit AnimationSystem(Engine& engine) : engine_(engine) {}
 
   void add(Animator& a);

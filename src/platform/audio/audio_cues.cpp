@@ -197,6 +197,15 @@ std::vector<float> music2() {
   return song(96, bars, lead, false, 32);
 }
 
+std::vector<float> menuMusic() {
+  // F C Dm Bb, F C Bb C at 112 bpm: about 17 s, bright and unhurried for the garage.
+  std::vector<Chord> bars = {{41, false}, {48, false}, {50, true},  {46, false},
+                             {41, false}, {48, false}, {46, false}, {48, false}};
+  std::vector<int> lead = {77, 0,  81, 79, 76, 0,  79, 84, 74, 77, 81, 0,  74, 77, 82, 81,
+                           77, 81, 84, 0,  79, 76, 72, 76, 70, 74, 77, 82, 79, 0,  76, 0};
+  return song(112, bars, lead, false, 33);
+}
+
 struct Cue {
   const char* name;
   float seconds;
@@ -223,6 +232,7 @@ const Cue kCues[] = {
     {"applause", 3.0f, applause},
     {"music_1", 16.0f, music1, true},
     {"music_2", 15.0f, music2, true},
+    {"menu_music", 17.1428571f, menuMusic, true},
 };
 
 }  // namespace

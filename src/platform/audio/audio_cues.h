@@ -8,10 +8,11 @@ namespace cl {
 class Assets;
 
 // Names of the sounds made in code: click, typing, door_open, door_close, customer_hit,
-// water_splash, repair_loop, refill_loop, checkpoint, coins, win, applause, music_1, music_2.
+// water_splash, repair_loop, refill_loop, checkpoint, coins, win, applause, music_1, music_2,
+// menu_music.
 const std::vector<std::string>& generatedCueNames();
 // Registers each of them as an AudioClip asset; the samples are made when first played. With a
-// cache folder (Assets::cacheDir) the two music tracks are made once, kept there and read back
+// cache folder (Assets::cacheDir) the music tracks are made once, kept there and read back
 // by later runs, and a worker starts on them at once.
 void registerGeneratedCues(Assets& assets);
 

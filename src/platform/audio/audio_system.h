@@ -23,6 +23,7 @@ class Engine;
 // application is paused or out of focus. Sound runs in real time, not in game time.
 class AudioSystem : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Audio; }
   // Starts `backend`; when it has no device, logs why and falls back to the null backend.
   AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend);
   ~AudioSystem() override;

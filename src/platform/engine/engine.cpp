@@ -52,11 +52,21 @@ void Engine::shutdown() {
   subsystems_.clear();
 }
 
-// Subsystems may be added while they are being called (a lazily installed service): walk by
-// index so that an addition never invalidates the walk.
+void Engine::insertSubsystem(std::unique_ptr<Subsystem> s) {
+  const SubsystemSlot slot = s->slot();
+  auto after = std::upper_bound(subsystems_.begin(), subsystems_.end(), slot,
+                                [](SubsystemSlot a, const auto& b) { return a < b->slot(); });
+  subsystems_.insert(after, std::move(s));
+}
+
+// Subsystems may be added while they are being called (a lazily installed service): the walk
+// goes over the list as it was when it began, and a newcomer takes its turn from the next one.
 template <class F>
 void Engine::eachSubsystem(F&& f) {
-  for (std::size_t i = 0; i < subsystems_.size(); ++i) f(*subsystems_[i]);
+  std::vector<Subsystem*> walk;
+  walk.reserve(subsystems_.size());
+  for (const auto& s : subsystems_) walk.push_back(s.get());
+  for (Subsystem* s : walk) f(*s);
 }
 
 // ---- objects ------------------------------------------------------------------------------
@@ -281,6 +291,7 @@ void Engine::frame() {
   time_.realtimeSinceStartup = now;
   ++time_.frameCount;
   routines_.setNow(time_.time, now);
+  routines_.beginFrame();
 
   // Input.
   eachSubsystem([&](Subsystem& s) { s.onInput(); });

@@ -114,11 +114,12 @@ class Engine {
   std::uint64_t frameCount() const { return time_.frameCount; }
 
   // ---- subsystems and application events ----
+  // Takes its place by its slot (see SubsystemSlot), after those of the same slot.
   template <class T>
   T& addSubsystem(std::unique_ptr<T> s) {
     T& ref = *s;
     subsystemIndex_[std::type_index(typeid(T))] = s.get();
-    subsystems_.push_back(std::move(s));
+    insertSubsystem(std::move(s));
     return ref;
   }
   template <class T>
@@ -155,6 +156,7 @@ class Engine {
   void runSceneChange();
   void replaceScene(const std::string& name, std::shared_ptr<const Json> doc, std::string* error);
   void compactLists();
+  void insertSubsystem(std::unique_ptr<Subsystem> s);
   template <class F>
   void eachSubsystem(F&& f);
   bool isLive(const SceneObject* object) const;

@@ -7,6 +7,17 @@ namespace cl {
 
 void EventBase::invokeBindings(const Arg& value) {
   for (EventBinding& b : bindings) {
+    if (b.component == EventBinding::kObject) {
+      SceneObject* o = b.resolvedObject.get();
+      const Arg& arg = std::holds_alternative<std::monostate>(b.arg) ? value : b.arg;
+      Arg on;
+      if (o && convertArg(arg, ArgKind::Bool, on))
+        o->setActive(std::get<bool>(on));
+      else if (engine)
+        engine->log().error("Event binding GameObject.SetActive on " + b.target +
+                            (o ? ": the argument must be a bool" : ": the target is gone"));
+      continue;
+    }
     Component* c = b.resolved.get();
     if (!c) {
       if (engine)
@@ -61,6 +72,16 @@ bool readEvent(EventBase& out, const Json& j, FieldReader& r) {
       std::string e = resolveObjectPath(base, slot->target, o, &type);
       if (!e.empty()) return e;
       if (slot->component.empty()) slot->component = type;
+      if (slot->component == EventBinding::kObject) {
+        if (slot->operation != EventBinding::kSetActive)
+          return "GameObject has no operation \"" + slot->operation + "\" (only SetActive)";
+        Arg probe;
+        if (!std::holds_alternative<std::monostate>(slot->arg) &&
+            !convertArg(slot->arg, ArgKind::Bool, probe))
+          return std::string("GameObject.SetActive takes bool");
+        slot->resolvedObject.reset(o);
+        return std::string();
+      }
       Component* c = nullptr;
       if (!slot->component.empty()) {
         c = findComponentByTypeName(*o, slot->component);
@@ -75,6 +96,14 @@ bool readEvent(EventBase& out, const Json& j, FieldReader& r) {
         slot->component = c->typeName();
       }
       const MethodInfo* m = c->type().findMethod(slot->operation);
+      if (!m && slot->operation == kSetEnabled && acceptsSetEnabled(*c)) {
+        Arg probe;
+        if (!std::holds_alternative<std::monostate>(slot->arg) &&
+            !convertArg(slot->arg, ArgKind::Bool, probe))
+          return slot->component + "." + kSetEnabled + " takes bool";
+        slot->resolved.reset(c);
+        return std::string();
+      }
       if (!m) return slot->component + " has no operation \"" + slot->operation + "\"";
       Arg probe;
       if (!std::holds_alternative<std::monostate>(slot->arg) && m->arg != ArgKind::None &&

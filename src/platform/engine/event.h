@@ -12,13 +12,19 @@ namespace cl {
 
 class Engine;
 
-// One call set in the scene data: an operation of a component on some object.
+// One call set in the scene data: an operation of a component on some object, or, with the
+// component "GameObject", the object's own "SetActive" (bool), so that data can show and hide
+// objects (a dialog's close button) without a behaviour for it.
 struct EventBinding {
+  static constexpr const char* kObject = "GameObject";
+  static constexpr const char* kSetActive = "SetActive";
+
   std::string target;     // object path as written in the data
   std::string component;  // type name
   std::string operation;
   Arg arg;                // fixed argument; none passes the event's own value, if any
   Ref<Component> resolved;
+  Ref<SceneObject> resolvedObject;  // the target of a "GameObject" binding
 };
 
 // Scene-bound calls plus listeners added in code (button clicks, reward events, value changes).

@@ -143,9 +143,26 @@ bool writeField(const Component& c, std::string_view name, Json& out) {
   return true;
 }
 
+bool acceptsSetEnabled(const Component& c) {
+  return dynamic_cast<const Behaviour*>(&c) && !c.type().findMethod(kSetEnabled);
+}
+
 bool callOperation(Component& c, std::string_view name, const Arg& arg, Json* result, std::string* error) {
   const TypeInfo* owner = nullptr;
   const MethodInfo* m = c.type().findMethod(name, &owner);
+  if (!m && name == kSetEnabled && acceptsSetEnabled(c)) {
+    // Every behaviour can be switched on and off from data and the console.
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+      Arg on;
+      if (!convertArg(arg, ArgKind::Bool, on)) {
+        if (error) *error = c.typeName() + "." + kSetEnabled + " takes bool";
+        return false;
+      }
+      b->setEnabled(std::get<bool>(on));
+      if (result) *result = nullptr;
+      return true;
+    }
+  }
   if (!m) {
     if (error) *error = c.typeName() + " has no operation \"" + std::string(name) + "\"";
     return false;

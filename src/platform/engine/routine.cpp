@@ -183,7 +183,12 @@ void RoutineScheduler::resumeTimed(double scaledNow, double realNow) {
   drainDue(real_, realNow);
 }
 
-void RoutineScheduler::resumeNextFrame() { resumeList(nextFrame_); }
+void RoutineScheduler::beginFrame() {
+  nextFrameDue_.insert(nextFrameDue_.end(), nextFrame_.begin(), nextFrame_.end());
+  nextFrame_.clear();
+}
+
+void RoutineScheduler::resumeNextFrame() { resumeList(nextFrameDue_); }
 void RoutineScheduler::resumeEndOfFrame() { resumeList(endOfFrame_); }
 void RoutineScheduler::resumePhysicsStep() { resumeList(physics_); }
 

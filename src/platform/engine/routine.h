@@ -94,6 +94,8 @@ class RoutineScheduler {
   std::size_t count() const { return slots_.size() - free_.size(); }
 
   void setNow(double scaledNow, double realNow);  // the clocks new waits count from
+  // A new frame begins: what waits for the next frame from now on waits for the one after.
+  void beginFrame();
 
   // Resumption points of the frame, each taking only what was waiting when it began.
   void resumeTimed(double scaledNow, double realNow);
@@ -138,7 +140,8 @@ class RoutineScheduler {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
   TimedQueue scaled_, real_;
-  std::vector<Waiting> nextFrame_, endOfFrame_, physics_, conditions_;
+  // nextFrame_ collects this frame's waits; nextFrameDue_ holds those begun in an earlier frame.
+  std::vector<Waiting> nextFrame_, nextFrameDue_, endOfFrame_, physics_, conditions_;
   std::uint64_t order_ = 0;
   double scaledNow_ = 0.0, realNow_ = 0.0;
 };

@@ -265,6 +265,9 @@ const FieldInfo* findField(const Component& c, std::string_view name, void** sel
 bool readField(Component& c, std::string_view name, const Json& value, FieldReader& reader);
 bool writeField(const Component& c, std::string_view name, Json& out);
 // Calls a registered operation; `error` is set when the name or the argument does not fit.
+// Every behaviour also answers kSetEnabled (bool) unless its type has an operation of that name.
+inline constexpr const char* kSetEnabled = "SetEnabled";
+bool acceptsSetEnabled(const Component& c);
 bool callOperation(Component& c, std::string_view name, const Arg& arg, Json* result,
                    std::string* error);
 

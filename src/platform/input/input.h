@@ -41,6 +41,7 @@ enum class InputBackendKind {
 // times kMouseAxisScale (up positive).
 class Input : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Input; }
   static constexpr float kMouseAxisScale = 0.1f;
   static constexpr float kStickDeadZone = 0.19f;
   static constexpr int kMaxControllers = 4;

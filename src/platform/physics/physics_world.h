@@ -32,6 +32,7 @@ struct RaycastHit {
 // of moving bodies back and delivers trigger and collision events.
 class PhysicsWorld : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Physics; }
   static constexpr std::uint32_t kAllLayers = 0xffffffffu;
 
   explicit PhysicsWorld(Engine& engine);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/assets.h"
 
@@ -128,17 +130,29 @@ std::shared_ptr<Texture> makeSignFaceTexture(int size) {
   return t;
 }
 
+namespace {
+// The pictures are the same for every engine: drawn once per process (the noise is costly) and
+// never changed; each engine gets copies of its own, which it may change.
+using Prototypes = std::vector<std::pair<const char*, std::shared_ptr<const Texture>>>;
+const Prototypes& prototypes() {
+  static const Prototypes list = {
+      {"White", makeSolidTexture(Vec4(1.0f))},
+      {"Black", makeSolidTexture(Vec4(0.0f, 0.0f, 0.0f, 1.0f))},
+      {"Checker", makeCheckerTexture()},
+      {"RoadMarkings", makeRoadMarkingsTexture()},
+      {"Arrows", makeArrowsTexture()},
+      {"Water", makeWaterTexture()},
+      {"Grass", makeGrassTexture()},
+      {"Snow", makeSnowTexture()},
+      {"SignFace", makeSignFaceTexture()},
+  };
+  return list;
+}
+}  // namespace
+
 void addGeneratedTextures(Assets& assets) {
-  const char* kind = Texture::kAssetKind;
-  assets.add(kind, "White", makeSolidTexture(Vec4(1.0f)));
-  assets.add(kind, "Black", makeSolidTexture(Vec4(0.0f, 0.0f, 0.0f, 1.0f)));
-  assets.add(kind, "Checker", makeCheckerTexture());
-  assets.add(kind, "RoadMarkings", makeRoadMarkingsTexture());
-  assets.add(kind, "Arrows", makeArrowsTexture());
-  assets.add(kind, "Water", makeWaterTexture());
-  assets.add(kind, "Grass", makeGrassTexture());
-  assets.add(kind, "Snow", makeSnowTexture());
-  assets.add(kind, "SignFace", makeSignFaceTexture());
+  for (const auto& [name, picture] : prototypes())
+    assets.add(Texture::kAssetKind, name, std::make_shared<Texture>(*picture));
 }
 
 }  // namespace cl

@@ -113,6 +113,17 @@ void GlWindow::pump(const std::function<void(const void*)>& fn) {
   while (SDL_PollEvent(&e)) fn(&e);
 }
 
+void GlWindow::setScreenSaverEnabled(bool enabled) {
+  if (enabled)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
+}
+
+bool GlWindow::setClipboardText(const std::string& text) {
+  return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 std::uint32_t GlWindow::windowId() const { return SDL_GetWindowID(static_cast<SDL_Window*>(window_)); }
 
 }  // namespace cl

@@ -35,6 +35,9 @@ class GlWindow {
   // Hands every queued SDL event (as const SDL_Event*) to `fn`.
   void pump(const std::function<void(const void* sdlEvent)>& fn);
   std::uint32_t windowId() const;
+  // The desktop's screen saver (and display sleep) while this window is open.
+  void setScreenSaverEnabled(bool enabled);
+  bool setClipboardText(const std::string& text);
 
  private:
   GlWindow() = default;

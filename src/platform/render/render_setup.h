@@ -13,8 +13,7 @@ void registerRenderTypes(TypeRegistry& registry);
 
 // Adds the Renderer subsystem and the loaders of meshes ("Box", "Cylinder", "Sphere", "Capsule",
 // "Plane", "Quad"), textures (generated ones, assets/textures/NAME.png, render textures from
-// assets/textures/NAME.json) and materials (assets/materials/NAME.json). Install the UI first
-// so that the renderer draws the canvases. Returns the renderer.
+// assets/textures/NAME.json) and materials (assets/materials/NAME.json). Returns the renderer.
 Renderer& installRenderer(Engine& engine, RenderOptions options = {});
 
 }  // namespace cl

@@ -114,12 +114,21 @@ bool Renderer::ensureContext() {
     return false;
   }
   gpu_ = std::move(gpu);
+  // SDL turns the screen saver off with its video; it stays on unless the game asked.
+  gpu_->window->setScreenSaverEnabled(screenSaverEnabled_);
   return true;
 }
 
-bool Renderer::fullscreen() const {
-  return gpu_ && gpu_->window->fullscreen();
+void Renderer::setScreenSaverEnabled(bool enabled) {
+  screenSaverEnabled_ = enabled;
+  if (gpu_ && gpu_->window) gpu_->window->setScreenSaverEnabled(enabled);
 }
+
+bool Renderer::setClipboardText(const std::string& text) {
+  return gpu_ && gpu_->window && gpu_->window->setClipboardText(text);
+}
+
+bool Renderer::fullscreen() const { return gpu_ && gpu_->window->fullscreen(); }
 
 void Renderer::setFullscreen(bool on) {
   options_.fullscreen = on;

@@ -48,6 +48,7 @@ struct ScreenshotResult {
 // screenshot asked for and shows the frame.
 class Renderer : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Window; }
   Renderer(Engine& engine, RenderOptions options);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
@@ -66,6 +67,10 @@ class Renderer : public Subsystem {
 
   bool fullscreen() const;
   void setFullscreen(bool on);
+  // Desktop services of the window. The screen-saver choice holds from before the window
+  // opens; without a window the clipboard answers false.
+  void setScreenSaverEnabled(bool enabled);
+  bool setClipboardText(const std::string& text);
   bool vsyncActive() const;
 
   // The 3D view is drawn at a share of the window's resolution and stretched over it; the UI
@@ -153,6 +158,7 @@ class Renderer : public Subsystem {
   std::vector<double> swapWaits_;  // seconds the last swaps blocked
   bool swapped_ = false;           // this frame was swapped onto the window
   Vec3 ambient_{0.42f, 0.45f, 0.5f};
+  bool screenSaverEnabled_ = true;
 };
 
 }  // namespace cl

@@ -91,6 +91,7 @@ std::uint64_t UiPainter::canvasesDigest() {
     if (const Text* t = item.text) {
       d.add(std::string_view(t->text)), d.add(std::string_view(t->font)), d.add(t->fontSize);
       d.add(t->alignment), d.add(t->wrap), d.add(t->bold), d.add(t->lineSpacing);
+      d.add(t->shadowColor), d.add(t->shadowOffset), d.add(t->outlineColor), d.add(t->outlineWidth);
     } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
       d.add(raw->uvRect);
       if (const Texture* tex = raw->texture.get()) {
@@ -98,7 +99,8 @@ std::uint64_t UiPainter::canvasesDigest() {
         if (tex->isRenderTarget()) d.add(static_cast<const RenderTexture*>(tex)->lastDrawnFrame);
       }
     } else if (const Image* image = item.image) {
-      d.add(image->sprite.get()), d.add(image->fillMethod), d.add(image->fillAmount());
+      d.add(image->sprite.get()), d.add(image->imageType), d.add(image->borderScale);
+      d.add(image->fillMethod), d.add(image->fillAmount());
       d.add(image->fillOrigin), d.add(image->fillClockwise), d.add(image->preserveAspect);
     }
   });
@@ -130,9 +132,24 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
   if (item.text) {
     const Text& t = *item.text;
     Font* f = font(t.font, t.bold, item.graphic->object().path());
-    if (f)
-      drawText(t.text, item.screenBounds, static_cast<float>(t.fontSize) * item.scale,
-               static_cast<int>(t.alignment), t.wrap, t.lineSpacing, colour, *f, cache);
+    if (!f) return;
+    auto draw = [&](Vec2 offset, Vec4 c) {
+      UiRect r = item.screenBounds;
+      r.x += offset.x * item.scale;
+      r.y += offset.y * item.scale;
+      drawText(t.text, r, static_cast<float>(t.fontSize) * item.scale,
+               static_cast<int>(t.alignment), t.wrap, t.lineSpacing, c, *f, cache);
+    };
+    if (t.shadowColor.w > 0.0f)
+      draw(t.shadowOffset, Vec4(Vec3(t.shadowColor), t.shadowColor.w * colour.w));
+    if (t.outlineColor.w > 0.0f) {
+      const Vec4 c(Vec3(t.outlineColor), t.outlineColor.w * colour.w);
+      const float w = t.outlineWidth, d = w * 0.7071f;
+      for (Vec2 o : {Vec2(w, 0), Vec2(-w, 0), Vec2(0, w), Vec2(0, -w), Vec2(d, d), Vec2(-d, d),
+                     Vec2(d, -d), Vec2(-d, -d)})
+        draw(o, c);
+    }
+    draw(Vec2(0.0f), colour);
     return;
   }
 
@@ -161,6 +178,11 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
   const Image* image = item.image;
   const FillMethod fill = image ? image->fillMethod : FillMethod::None;
   const float amount = image ? image->fillAmount() : 1.0f;
+  if (image && image->imageType == ImageType::Sliced && fill == FillMethod::None && image->sprite &&
+      image->sprite->border != Vec4(0.0f)) {
+    drawSliced(item, *image->sprite, image->borderScale, local, uv, colour);
+    return;
+  }
   if (fill == FillMethod::None || amount >= 1.0f) {
     Vec2 c[4] = {toScreen(item, local.min()), toScreen(item, {local.x, local.y + local.height}),
                  toScreen(item, local.max()), toScreen(item, {local.x + local.width, local.y})};
@@ -217,6 +239,39 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
     uvs.push_back(uvAt(local, uv, p));
   }
   batch_.fan(pts.data(), uvs.data(), static_cast<int>(pts.size()), colour);
+}
+
+void UiPainter::drawSliced(const UiDrawItem& item, const Sprite& sprite, float borderScale,
+                           const UiRect& local, Vec4 uv, Vec4 colour) {
+  // Border widths in local units (the sprite's native size per pixel), shrunk together when the
+  // rect is smaller than the two borders, and the same widths in texture coordinates.
+  const Vec2 perPixel =
+      sprite.nativeSize / glm::max(Vec2(sprite.rectWidth, sprite.rectHeight), Vec2(1.0f));
+  Vec4 b = sprite.border * Vec4(perPixel, perPixel) * std::max(borderScale, 0.0f);
+  const float fit = std::min(
+      {1.0f, local.width / std::max(b.x + b.z, 1e-6f), local.height / std::max(b.y + b.w, 1e-6f)});
+  b *= fit;
+  const Vec2 texel = Vec2(uv.z - uv.x, uv.w - uv.y) /
+                     glm::max(Vec2(sprite.rectWidth, sprite.rectHeight), Vec2(1.0f));
+  const float xs[4] = {local.x, local.x + b.x, local.x + local.width - b.z, local.x + local.width};
+  const float ys[4] = {local.y, local.y + b.y, local.y + local.height - b.w,
+                       local.y + local.height};
+  const float us[4] = {uv.x, uv.x + sprite.border.x * texel.x, uv.z - sprite.border.z * texel.x,
+                       uv.z};
+  const float vs[4] = {uv.y, uv.y + sprite.border.y * texel.y, uv.w - sprite.border.w * texel.y,
+                       uv.w};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+      Vec2 c[4] = {toScreen(item, {xs[col], ys[row]}), toScreen(item, {xs[col], ys[row + 1]}),
+                   toScreen(item, {xs[col + 1], ys[row + 1]}),
+                   toScreen(item, {xs[col + 1], ys[row]})};
+      Vec2 t[4] = {{us[col], vs[row]},
+                   {us[col], vs[row + 1]},
+                   {us[col + 1], vs[row + 1]},
+                   {us[col + 1], vs[row]}};
+      batch_.quad(c, t, colour);
+    }
 }
 
 void UiPainter::drawGui(const Gui& gui, GpuCache& cache) {

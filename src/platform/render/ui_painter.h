@@ -13,6 +13,7 @@ namespace cl {
 
 class Engine;
 class GpuCache;
+class Sprite;
 struct UiDrawItem;
 
 // Draws the canvases' graphics (images with sprites, colours and fills, texts, raw images) and
@@ -39,6 +40,9 @@ class UiPainter {
 
  private:
   void drawItem(const UiDrawItem& item, GpuCache& cache);
+  // Nine pieces: the corners at the border's size, the edges and the middle stretched.
+  void drawSliced(const UiDrawItem& item, const Sprite& sprite, float borderScale,
+                  const UiRect& local, Vec4 uv, Vec4 colour);
   void drawText(const std::string& text, const UiRect& rect, float pixelSize, int alignment,
                 bool wrap, float lineSpacing, Vec4 colour, Font& font, GpuCache& cache);
 

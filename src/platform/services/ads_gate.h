@@ -12,12 +12,16 @@ namespace cl {
 // one every caller goes on as if no advertisement were available.
 class AdsGate : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   // The ads controller exists (a test only: it must not create one).
   virtual bool controllerExists() const = 0;
   virtual bool AdAvailability() = 0;
   // The remote switch "Interstitial_Campaign" asked through the controller's remote data.
   virtual bool interstitialCampaignOn() = 0;
   virtual void ShowInterstitial() = 0;
+  // The campaign interstitial behind its loading curtain, shown only when the ads side's own
+  // switches allow it; the caller goes on at once without waiting for it.
+  virtual void ShowInterstitialCampaignWithLoading() = 0;
   // Raises the controller's _LoadingScreen curtain; only the ads side lowers it.
   virtual void showLoadingScreen() = 0;
 

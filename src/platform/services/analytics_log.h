@@ -27,6 +27,7 @@ struct AnalyticsEvent {
 // console and tests; the service stand-ins will persist it in the data folder.
 class AnalyticsLog : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   explicit AnalyticsLog(Engine& engine) : engine_(engine) {}
 
   // The engine's log; created on first use so that game code can always send.

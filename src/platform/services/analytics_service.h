@@ -12,6 +12,7 @@ namespace cl {
 // only the engine's analytics.
 class AnalyticsService : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   // The facade's instance exists now (it may come and go during the run).
   virtual bool available() const = 0;
   // Hands one event to the service (the facade's _SendEvents).

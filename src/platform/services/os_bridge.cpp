@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/packages/webview/plugin_registry.h"
 #include "platform/packages/webview/ui_thread.h"
+#include "platform/services/toast_overlay.h"
 
 namespace cl {
 
@@ -84,6 +85,17 @@ void OsBridge::setActivityAvailable(bool available) {
     activity_.reset();
 }
 
+bool OsBridge::startActivity(Intent intent, std::string& error) {
+  if (!activity_) {
+    error = "no current activity";
+    return false;
+  }
+  engine_.log().plain("OsBridge: " + activity_->name() + " starts " + intent.action + " (" +
+                      intent.type + ")");
+  intents_.push_back(std::move(intent));
+  return true;
+}
+
 UiThread& OsBridge::uiThread() {
   return UiThread::of(engine_);
 }
@@ -104,6 +116,17 @@ void OsBridge::showToast(std::string text, int duration) {
 std::vector<OsBridge::Toast> OsBridge::toasts() const {
   std::lock_guard lock(toastMutex_);
   return toasts_;
+}
+
+void OsBridge::onAnimate() {
+  std::optional<Toast> latest;
+  {
+    std::lock_guard lock(toastMutex_);
+    if (toastsShown_ == toasts_.size()) return;
+    toastsShown_ = toasts_.size();
+    latest = toasts_.back();
+  }
+  ToastOverlay::of(engine_).show(latest->text, latest->duration);
 }
 
 std::shared_ptr<PluginClass> OsBridge::findClass(std::string_view className,

@@ -19,13 +19,27 @@ class UiThread;
 
 // The bridge to the phone's runtime, as desktop stand-in: the external storage directory
 // (a folder "external" in the data folder), the current activity with its UI thread (the
-// web-view package's UI thread), short toasts (recorded for the console; the platform overlay
-// draws them) and plugin classes with their static fields and methods, found by name.
+// web-view package's UI thread), short toasts (recorded for the console and shown on screen by
+// the toast overlay) and plugin classes with their static fields and methods, found by name.
 class OsBridge : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   struct Config {
     std::filesystem::path externalStorage;  // empty: "external" in the working directory
     bool hasActivity = true;                // false: as before the activity exists
+    // A phone's runtime, whose intents reach other apps; the desktop stand-in records them.
+    bool android = false;
+  };
+
+  // An intent handed to the runtime: an action, a content type and text extras.
+  struct Intent {
+    static constexpr const char* ACTION_SEND = "android.intent.action.SEND";
+    static constexpr const char* EXTRA_SUBJECT = "android.intent.extra.SUBJECT";
+    static constexpr const char* EXTRA_TEXT = "android.intent.extra.TEXT";
+
+    std::string action;
+    std::string type;
+    std::vector<std::pair<std::string, std::string>> extras;
   };
 
   // The running activity; its UI thread runs what is posted to it.
@@ -64,12 +78,18 @@ class OsBridge : public Subsystem {
 
   std::shared_ptr<Activity> currentActivity() const;
   void setActivityAvailable(bool available);
+  bool android() const { return config_.android; }
+  // The current activity starts the intent; false with `error` when there is none.
+  bool startActivity(Intent intent, std::string& error);
+  const std::vector<Intent>& startedIntents() const { return intents_; }
 
   UiThread& uiThread();
   bool postToUiThread(std::function<void()> task);
   // Shows a toast for the activity; made on the UI thread, as the runtime wants.
   void showToast(std::string text, int duration = 0);
   std::vector<Toast> toasts() const;
+  // Puts the toasts that the UI thread has made since the last frame on screen.
+  void onAnimate() override;
 
   // Plugin classes by name; none with "class not found: NAME" in `error`.
   std::shared_ptr<PluginClass> findClass(std::string_view className,
@@ -87,6 +107,8 @@ class OsBridge : public Subsystem {
   std::shared_ptr<Activity> activity_;
   mutable std::mutex toastMutex_;
   std::vector<Toast> toasts_;
+  std::size_t toastsShown_ = 0;
+  std::vector<Intent> intents_;
 };
 
 }  // namespace cl

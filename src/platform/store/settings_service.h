@@ -15,6 +15,7 @@ class Engine;
 // flush on quit. Game code reaches the store through settings(engine).
 class SettingsService : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Store; }
   SettingsService(Engine& engine, std::unique_ptr<SettingsStore> store);
   ~SettingsService() override;
 

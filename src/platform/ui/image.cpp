@@ -8,6 +8,8 @@ namespace cl {
 
 void Image::reflect(TypeBuilder<Image>& t) {
   t.field("sprite", &Image::sprite)
+      .field("imageType", &Image::imageType)
+      .field("borderScale", &Image::borderScale)
       .field("fillMethod", &Image::fillMethod)
       .field("fillAmount", &Image::fillAmount_)
       .field("fillOrigin", &Image::fillOrigin)

@@ -11,6 +11,11 @@
 
 namespace cl {
 
+enum class ImageType { Simple, Sliced };
+inline constexpr std::array<std::string_view, 2> enumNames(ImageType) {
+  return {"Simple", "Sliced"};
+}
+
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 inline constexpr std::array<std::string_view, 4> enumNames(FillMethod) {
   return {"None", "Horizontal", "Vertical", "Radial360"};
@@ -20,10 +25,14 @@ inline constexpr std::array<std::string_view, 4> enumNames(FillMethod) {
 // than None only the fillAmount part is drawn: Horizontal from the left (fillOrigin 0) or the
 // right (1), Vertical from the bottom (0) or the top (1), Radial360 from the bottom (0), right
 // (1), top (2) or left (3), clockwise when fillClockwise. fillAmount stays in [0, 1] whatever
-// sets it. preserveAspect fits the sprite inside the rect keeping its proportions.
+// sets it. preserveAspect fits the sprite inside the rect keeping its proportions. A Sliced image
+// keeps the sprite's border at its native size (times borderScale) and stretches the middle, so
+// that one rounded sprite serves panels and buttons of every size (fills draw it Simple).
 class Image : public Graphic {
  public:
   AssetRef<Sprite> sprite;
+  ImageType imageType = ImageType::Simple;
+  float borderScale = 1.0f;
   FillMethod fillMethod = FillMethod::None;
   int fillOrigin = 0;
   bool fillClockwise = true;

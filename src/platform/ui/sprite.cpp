@@ -47,7 +47,11 @@ std::shared_ptr<Sprite> Sprite::rounded(int width, int height, float radius, Vec
       for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>(std::lround(std::clamp(color[c], 0.0f, 1.0f) * 255.0f));
       px[3] = static_cast<std::uint8_t>(std::lround(std::clamp(color.w, 0.0f, 1.0f) * coverage * 255.0f));
     }
-  return fromTexture(std::move(tex), 0, 0, width, height);
+  auto sprite = fromTexture(std::move(tex), 0, 0, width, height);
+  // Sliced, the corners keep their roundness at any size.
+  const float edge = std::ceil(radius);
+  sprite->border = Vec4(edge);
+  return sprite;
 }
 
 std::shared_ptr<Sprite> Sprite::solid(int width, int height, Vec4 color) { return rounded(width, height, 0.0f, color); }
@@ -103,6 +107,19 @@ bool readInts(const Json& j, std::size_t n, int* out) {
   return true;
 }
 
+// "border": [left, bottom, right, top], inside the sprite's rectangle.
+bool readBorder(const Json& j, const std::string& file, Sprite& sprite, std::string& error) {
+  if (!j.contains("border")) return true;
+  int b[4];
+  if (!readInts(j["border"], 4, b) || b[0] + b[2] > sprite.rectWidth ||
+      b[1] + b[3] > sprite.rectHeight) {
+    error = file + ": \"border\" must be [left, bottom, right, top] within the sprite";
+    return false;
+  }
+  sprite.border = Vec4(b[0], b[1], b[2], b[3]);
+  return true;
+}
+
 std::shared_ptr<Sprite> spriteFromJson(Assets& assets, TextureCache& cache, const std::string& file,
                                        const std::string& text, std::string& error) {
   Json j = Json::parse(text, nullptr, false);
@@ -127,11 +144,18 @@ std::shared_ptr<Sprite> spriteFromJson(Assets& assets, TextureCache& cache, cons
       for (int i = 0; i < 4; ++i) color[i] = c[static_cast<std::size_t>(i)].get<float>();
     }
     float radius = j.contains("radius") && j["radius"].is_number() ? j["radius"].get<float>() : 0.0f;
-    if (g == "solid") return Sprite::solid(size[0], size[1], color);
-    if (g == "rounded") return Sprite::rounded(size[0], size[1], radius, color);
-    if (g == "circle") return Sprite::rounded(size[0], size[1], 0.5f * std::min(size[0], size[1]), color);
-    error = file + ": unknown \"generate\" " + g.dump() + " (solid, rounded, circle)";
-    return nullptr;
+    std::shared_ptr<Sprite> made;
+    if (g == "solid")
+      made = Sprite::solid(size[0], size[1], color);
+    else if (g == "rounded")
+      made = Sprite::rounded(size[0], size[1], radius, color);
+    else if (g == "circle")
+      made = Sprite::rounded(size[0], size[1], 0.5f * std::min(size[0], size[1]), color);
+    if (!made) {
+      error = file + ": unknown \"generate\" " + g.dump() + " (solid, rounded, circle)";
+      return nullptr;
+    }
+    return readBorder(j, file, *made, error) ? made : nullptr;
   }
   if (!j.contains("texture") || !j["texture"].is_string()) {
     error = file + ": needs \"texture\" or \"generate\"";
@@ -158,7 +182,7 @@ std::shared_ptr<Sprite> spriteFromJson(Assets& assets, TextureCache& cache, cons
     }
     sprite->nativeSize = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
   }
-  return sprite;
+  return readBorder(j, file, *sprite, error) ? sprite : nullptr;
 }
 
 }  // namespace

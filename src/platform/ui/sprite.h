@@ -23,6 +23,8 @@ struct SpriteTexture {
 // Loaded by name from assets/textures/NAME.png (the whole file), or from assets/textures/NAME.json:
 //   {"texture": "atlas", "rect": [x, y, w, h]}            a piece of atlas.png (pixels, top-left)
 //   {"generate": "solid"|"rounded"|"circle", "size": [w, h], "radius": r, "color": [r,g,b,a]}
+// Either form may add "border": [left, bottom, right, top] (pixels) for sliced images; a
+// generated rounded sprite takes its radius as border unless one is given.
 // installUi also registers the generated sprites "White", "Rounded" and "Circle".
 class Sprite : public Asset {
  public:
@@ -35,6 +37,9 @@ class Sprite : public Asset {
   int rectWidth = 0;
   int rectHeight = 0;
   Vec2 nativeSize{0.0f};  // canvas units; the pixel size unless set otherwise
+  // Edges that a sliced image keeps at their size while the middle stretches: left, bottom,
+  // right, top, in pixels of the rectangle.
+  Vec4 border{0.0f};
 
   // Texture coordinates of the rectangle: u0, v0 (top-left) and u1, v1 (bottom-right), with v
   // measured from the top row of the texture.

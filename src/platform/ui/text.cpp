@@ -11,7 +11,11 @@ void Text::reflect(TypeBuilder<Text>& t) {
       .field("wrap", &Text::wrap)
       .field("bold", &Text::bold)
       .field("font", &Text::font)
-      .field("lineSpacing", &Text::lineSpacing);
+      .field("lineSpacing", &Text::lineSpacing)
+      .field("shadowColor", &Text::shadowColor)
+      .field("shadowOffset", &Text::shadowOffset)
+      .field("outlineColor", &Text::outlineColor)
+      .field("outlineWidth", &Text::outlineWidth);
 }
 
 }  // namespace cl

@@ -12,8 +12,8 @@ class TypeRegistry;
 // Registers the UI component types: RectTransform, Canvas, CanvasGroup, RectMask, Graphic, Image,
 // Text, Selectable, Button, Toggle, Slider, ScrollRect.
 void registerUiTypes(TypeRegistry& registry);
-// Adds the UiSystem subsystem and the sprite loader with the generated sprites. Install the
-// Input subsystem first so that touches reach the UI in the same frame.
+// Adds the UiSystem subsystem and the sprite loader with the generated sprites. Its slot comes
+// after the input's, so that touches reach the UI in the frame they happen.
 void installUi(Engine& engine);
 
 // Presses the button (or toggle) at `path` through the event system, at the centre of its rect.

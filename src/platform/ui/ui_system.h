@@ -60,6 +60,7 @@ struct UiDrawItem {
 // or scroll view at or above the pressed graphic.
 class UiSystem : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Ui; }
   static constexpr float kDragThreshold = 10.0f;  // pixels before a press turns into a scroll drag
   static constexpr int kSyntheticPointer = -1;    // the pointer id used by clickAt / clickPath
 

@@ -30,6 +30,10 @@ class AudioTest : public test::EngineTest {
     installAudio(engine(), AudioBackendKind::Null);
     audio = engine().subsystem<AudioSystem>();
   }
+  ~AudioTest() override {
+    std::error_code ec;
+    if (!tempDir_.empty()) std::filesystem::remove_all(tempDir_, ec);
+  }
 
   AudioSource* source(const std::string& name, AssetRef<AudioClip> clip = {}, bool loop = false) {
     SceneObject* o = engine().createObject(name);
@@ -48,14 +52,18 @@ class AudioTest : public test::EngineTest {
     step();
   }
 
+  // A file in this test's own folder, removed with the test.
   std::filesystem::path tempFile(const std::string& name) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("coachline_audio_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir / name;
+    if (tempDir_.empty()) {
+      tempDir_ = std::filesystem::temp_directory_path() /
+                 ("coachline_audio_" + std::to_string(::getpid()));
+      std::filesystem::create_directories(tempDir_);
+    }
+    return tempDir_ / name;
   }
 
   AudioSystem* audio = nullptr;
+  std::filesystem::path tempDir_;
 };
 
 TEST_F(AudioTest, OneShotsOverlapWithoutInterruptingTheClip) {
@@ -248,7 +256,7 @@ TEST_F(AudioTest, SceneNamingAMissingClipIsReported) {
 }
 
 TEST_F(AudioTest, GeneratedCuesExistAndSound) {
-  ASSERT_EQ(generatedCueNames().size(), 14u);
+  ASSERT_EQ(generatedCueNames().size(), 15u);
   for (const std::string& name : generatedCueNames()) {
     SCOPED_TRACE(name);
     auto clip = engine().assets().load<AudioClip>(name);
@@ -260,7 +268,7 @@ TEST_F(AudioTest, GeneratedCuesExistAndSound) {
     for (std::int16_t v : pcm->samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
     EXPECT_GT(peak, 8000);
     EXPECT_NEAR(clip->length(), static_cast<float>(pcm->frames()) / AudioClip::kSampleRate, 1e-6);
-    if (name.rfind("music_", 0) == 0) {
+    if (name.find("music") != std::string::npos) {
       EXPECT_GE(clip->length(), 10.0f);
       EXPECT_LE(clip->length(), 20.0f);
     } else {

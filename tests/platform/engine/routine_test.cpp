@@ -49,6 +49,22 @@ class Waiter : public Behaviour {
   static void reflect(TypeBuilder<Waiter>& t) { t.method("Ping", &Waiter::Ping); }
 };
 
+// Starts a next-frame wait from its own update, once, and counts the frames it took.
+class UpdateStarter : public Behaviour {
+ public:
+  std::uint64_t startedIn = 0, resumedIn = 0;
+  void onUpdate() override {
+    if (startedIn) return;
+    startedIn = engine().frameCount();
+    startRoutine(waitOneFrame());
+  }
+  Routine waitOneFrame() {
+    co_await nextFrame();
+    resumedIn = engine().frameCount();
+  }
+  static void reflect(TypeBuilder<UpdateStarter>&) {}
+};
+
 class RoutineTest : public test::EngineTest {
  protected:
   RoutineTest() {
@@ -71,6 +87,14 @@ TEST_F(RoutineTest, ScaledWaitsStandStillAtTimeScaleZeroWhileRealWaitsGoOn) {
   EXPECT_EQ(w->done.size(), 1u);
   advance(0.2);
   EXPECT_EQ(w->done, (std::vector<std::string>{"real", "scaled"}));
+}
+
+TEST_F(RoutineTest, ANextFrameWaitBegunDuringUpdateResumesInTheFollowingFrame) {
+  engine().types().add<UpdateStarter>("UpdateStarter");
+  auto* starter = engine().createObject("Starter")->addComponent<UpdateStarter>();
+  step(3);
+  ASSERT_NE(starter->startedIn, 0u);
+  EXPECT_EQ(starter->resumedIn, starter->startedIn + 1);
 }
 
 TEST_F(RoutineTest, EachAwaitableResumesAtItsPointOfTheFrame) {

@@ -3,8 +3,10 @@
 #include <map>
 #include <string>
 
+#include "platform/engine/reflection.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
@@ -130,6 +132,48 @@ TEST_F(EventSystemTest, ClickPathReportsWhyAButtonCannotBePressed) {
   EXPECT_EQ(textOf(engine(), "/Canvas/Front"), "Front");  // a button's path reads its label
   EXPECT_EQ(textOf(engine(), "/Canvas/Front/Label"), "Front");
   EXPECT_EQ(textOf(engine(), "/Nowhere"), std::nullopt);
+}
+
+// Data can show and hide objects from a button (a dialog's close button) through the object's
+// own SetActive; bad forms of it are reported when the scene loads.
+class BindingTest : public test::UiTest {};
+
+TEST_F(BindingTest, AGameObjectBindingShowsAndHidesItsTarget) {
+  load(canvas("Canvas", box("Dialog", R"("sizeDelta": [10, 10])") + "," +
+                            box("Close", R"("sizeDelta": [10, 10])",
+                                R"({"type": "Image"}, {"type": "Button", "onClick": [
+                                   {"target": "@/Canvas/Dialog", "component": "GameObject",
+                                    "operation": "SetActive", "arg": false}]})") +
+                            "," +
+                            box("Bad", R"("sizeDelta": [10, 10])",
+                                R"({"type": "Button", "onClick": [
+                                   {"target": "@/Canvas/Dialog", "component": "GameObject",
+                                    "operation": "Destroy"},
+                                   {"target": "@/Canvas/Dialog", "component": "GameObject",
+                                    "operation": "SetActive", "arg": "maybe"}]})")));
+  EXPECT_TRUE(logged("GameObject has no operation \"Destroy\" (only SetActive)"));
+  EXPECT_TRUE(logged("GameObject.SetActive takes bool"));
+  SceneObject* dialog = engine().find("/Canvas/Dialog");
+  engine().find("/Canvas/Close")->getComponent<Button>()->click();
+  EXPECT_FALSE(dialog->activeSelf());
+}
+
+// Any behaviour can be switched off and on by data without an operation of its own.
+TEST_F(BindingTest, SetEnabledSwitchesABehaviour) {
+  load(canvas("Canvas", box("Switch", R"("sizeDelta": [10, 10])",
+                            R"({"type": "Image"}, {"type": "Button", "onClick": [
+                               {"target": "@/Canvas/Target", "component": "Image",
+                                "operation": "SetEnabled", "arg": false}]})") +
+                            "," +
+                            box("Target", R"("sizeDelta": [10, 10])", R"({"type": "Image"})")));
+  Image* target = engine().find("/Canvas/Target")->getComponent<Image>();
+  engine().find("/Canvas/Switch")->getComponent<Button>()->click();
+  EXPECT_FALSE(target->enabled());
+  std::string error;
+  EXPECT_TRUE(callOperation(*target, "SetEnabled", Arg(true), nullptr, &error)) << error;
+  EXPECT_TRUE(target->enabled());
+  EXPECT_FALSE(callOperation(*target, "SetEnabled", Arg(std::string("maybe")), nullptr, &error));
+  EXPECT_EQ(error, "Image.SetEnabled takes bool");
 }
 
 }  // namespace

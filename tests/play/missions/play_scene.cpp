@@ -2,21 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/anim/anim_types.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/audio_types.h"
 #include "platform/engine/reflection.h"
-#include "platform/packages/vehicle/vehicle_types.h"
-#include "platform/physics/physics_types.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/services/analytics_log.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui.h"
-#include "play/play_types.h"
-#include "vehicle/vehicle_condition_types.h"
-#include "vehicle/vehicle_prop_types.h"
 
 namespace cl::test {
 
@@ -254,17 +246,6 @@ Json playScene() {
 }  // namespace
 
 PlaySceneTest::PlaySceneTest() {
-  registerPhysicsTypes(engine().types());
-  installPhysics(engine());
-  registerUiTypes(engine().types());
-  registerAnimTypes(engine().types());
-  installAnimation(engine());
-  registerAudioTypes(engine().types());
-  installAudio(engine(), AudioBackendKind::Null);
-  registerPlayTypes(engine().types());
-  registerVehicleTypes(engine().types());
-  registerVehiclePropTypes(engine().types());
-  registerVehicleConditionTypes(engine().types());
   std::string error;
   auto controller = AnimatorController::parseText(kPassengerController, "TestPassenger", error);
   EXPECT_TRUE(controller) << error;

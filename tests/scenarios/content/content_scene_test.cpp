@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "app/application.h"
 #include "app/console.h"
 #include "platform/engine/engine.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
+#include "platform/engine/scene_object.h"
 #include "state/play_mode.h"
 
 namespace cl {
@@ -83,11 +85,16 @@ TEST(Content, SummerLevelFourPicksUpThePassengerAndPaysAtTheEndPoint) {
                   "advance 6\n"
                   "find /Trucks/Bus0/Passenger0\n"
                   "key down Up\nadvance 14\nkey up Up\nadvance 7\n"
-                  "settings get Game_Coins\n");
+                  "settings get Game_Coins\n"
+                  "time\n"
+                  "call /Canvas/CompletePannel/Box Animator stateTime\n");
   EXPECT_EQ(r.answers[1]["text"], "Pick up passenger from given location");
   EXPECT_EQ(r.answers[5]["result"], true) << "held at the pickup";
   EXPECT_EQ(r.answers[7]["ok"], true) << "boarded: the passenger rides in the bus";
   EXPECT_EQ(r.answers[12]["value"], 390);
+  // The complete panel pops up in real time, game time being stopped.
+  EXPECT_EQ(r.answers[13]["timeScale"], 0.0);
+  EXPECT_GT(r.answers[14]["result"].get<double>(), 0.5);
 }
 
 TEST(Content, WinterLevelOneStartsHeldIsReleasedByItsHelperAndFinishesBeforeTheClock) {
@@ -137,6 +144,39 @@ TEST(Content, FreeModeBusKeepsToTheLandAndItsTopSpeedWithTheAcceleratorHeld) {
     EXPECT_LE(fastest, controller->topSpeedKmh + 0.5f);
   }
   std::filesystem::remove_all(o.dataDir);
+}
+
+// Every tag below an object, inactive ones included.
+void collectTags(const SceneObject& o, std::set<std::string>& tags) {
+  tags.insert(o.tag());
+  for (const Transform* child : o.transform().children()) collectTags(child->object(), tags);
+}
+
+// A Summer level must end in an outcome the rules pay for and that closes the level: an end
+// point or a car wash (a reward, the level-open flag, game time stopped), or the station
+// mission of Summer level 3 (repair) or 5 (fuel). A finish volume pays nothing and leaves the
+// level open, so none belongs in a Summer level.
+TEST(Content, EverySummerLevelEndsInAnOutcomeThatPays) {
+  AppOptions o;
+  o.headless = true;
+  o.console = true;
+  o.assetDir = COACHLINE_ASSET_DIR;
+  o.scene = "GamePlay";
+  o.playMode = PlayMode::kFree;  // any mode builds the same level objects
+  Application app(o);
+  SceneObject* summer = app.engine().find("/LevelsMode");
+  ASSERT_TRUE(summer);
+  ASSERT_EQ(summer->transform().childCount(), 20u);
+  for (std::size_t i = 0; i < summer->transform().childCount(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    std::set<std::string> tags;
+    collectTags(summer->transform().child(i)->object(), tags);
+    const bool pays = tags.count("EndPoint") || tags.count("EndPointCarWash") ||
+                      (n == 3 && tags.count("RepairStation")) ||
+                      (n == 5 && tags.count("GasStation"));
+    EXPECT_TRUE(pays) << "Summer level " << n << " has no paying end";
+    EXPECT_FALSE(tags.count("Finish")) << "Summer level " << n << " ends at a finish volume";
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -319,7 +320,7 @@ const std::vector<Row>& rows() {
     t.push_back({S, 13, End::EndPoint, 1, 0, 13});
     t.push_back({S, 14, End::CarWash, 0, 0, 14});
     t.push_back({S, 15, End::EndPoint, 1, 0, 15});
-    t.push_back({S, 16, End::Finish, 0, 0, 16});
+    t.push_back({S, 16, End::EndPoint, 0, 0, 16});
     t.push_back({S, 17, End::CarWash, 0, 0, 17});
     t.push_back({S, 18, End::EndPoint, 0, 0, 18});
     t.push_back({S, 19, End::EndPoint, 1, 0, 19});
@@ -385,6 +386,11 @@ struct Outcome {
   int unlocked = 0;
   double gauge = 0;  // fuel or health when the station button was pressed
 };
+
+std::string capitalized(std::string word) {
+  if (!word.empty()) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+  return word;
+}
 
 std::string legText(int index, const std::string& to) {
   return "leg " + std::to_string(index) + " (" + to + ")";
@@ -481,6 +487,22 @@ Outcome playLevel(const Row& r) {
         out.failure = what + ": the bus was never released";
         return out;
       }
+      // Loading puts the stand's cargo on the bus; unloading takes it off and stacks it there.
+      if (to != "EndPointFirst") {
+        const std::string kind = lv["cargo"]["kind"];
+        const std::string onBus = std::string(kBus) + "/CargoHolder/" + capitalized(kind);
+        const std::string pile =
+            "/LevelsMode/Level" + std::to_string(r.level) + "/Cargo/Parking/UnloadedPile";
+        if (pl.shown(onBus) != (to == "LoadStand")) {
+          out.failure = what + (to == "LoadStand" ? ": released without the cargo on the bus"
+                                                  : ": released with the cargo still on the bus");
+          return out;
+        }
+        if (to == "UnloadStand" && !pl.shown(pile)) {
+          out.failure = what + ": no cargo stacked at the unloading stand";
+          return out;
+        }
+      }
     } else if (to == "EndPoint") {
       if (!pl.waitFor([&] { return pl.shown("/Canvas/CompletePannel"); }, 6)) {
         out.failure = what + ": no complete panel after the arrival";
@@ -527,6 +549,9 @@ Outcome playLevel(const Row& r) {
     out.failure = "finished, but the countdown still runs";
   if (!summer && pl.shown("/Canvas/TimeUpPanel")) out.failure = "finished, but the time ran out";
   if (pl.shown("/Canvas/FailedPannel")) out.failure = "the failed panel is up as well";
+  if (out.complete && out.failure.empty() &&
+      pl.cmd("call /Canvas/CompletePannel/Box Animator currentState")["result"] != "NextPopUp_Anm")
+    out.failure = "the complete panel opened without its pop-up";
   const Json log = pl.cmd("log");
   for (const auto& l : log["lines"])
     if (l["level"] == "error" && out.failure.empty())

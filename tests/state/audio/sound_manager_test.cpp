@@ -40,11 +40,27 @@ TEST_F(SoundManagerTest, PrefabBindsEveryClipAndRegistersOnStart) {
   musicSource.setEnabled(true);
   EXPECT_TRUE(musicSource.isPlaying());
   EXPECT_FALSE(m->Sfx_Audio_Source->isPlaying());  // no clip of its own
+}
 
-  // The newest sound manager takes over.
-  SoundManager* second = spawn();
+// Every play scene holds a sound manager; restarting it must not stack a second one with its
+// music beside the first.
+TEST_F(SoundManagerTest, AScenesCopyBesideALiveOneAddsNoSourcesOrMusic) {
+  const std::string scene = R"({"objects": [{"prefab": "SoundManager"}]})";
+  ASSERT_TRUE(engine().loadSceneFromText("Play", scene));
   step();
-  EXPECT_EQ(SoundManager::Instance(), second);
+  SoundManager* first = SoundManager::Instance();
+  ASSERT_TRUE(first);
+  for (int restart = 0; restart < 2; ++restart) {
+    ASSERT_TRUE(engine().loadSceneFromText("Play", scene));
+    step();
+  }
+  EXPECT_EQ(engine().findObjectsOfType<SoundManager>(true).size(), 1u);
+  EXPECT_EQ(engine().findObjectsOfType<AudioSource>(true).size(), 2u);
+  EXPECT_EQ(SoundManager::Instance(), first);
+  int music = 0;
+  for (const PlayedSound& p : audio->played()) music += !p.oneShot && p.clip == "music_1";
+  EXPECT_EQ(music, 1);
+  EXPECT_TRUE(first->Music_Audio_Source->isPlaying());
 }
 
 TEST_F(SoundManagerTest, CuesPlayOnceOnTheEffectsSourceOverTheMusic) {

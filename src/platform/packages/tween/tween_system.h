@@ -15,6 +15,7 @@ class Tween;
 // is destroyed (with its scene, say) ends at its next turn.
 class TweenSystem : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Tween; }
   explicit TweenSystem(Engine& engine) : engine_(engine) {}
 
   // The engine's tween system, added on first use.

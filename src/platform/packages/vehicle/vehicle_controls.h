@@ -24,6 +24,7 @@ inline constexpr std::array<std::string_view, 4> enumNames(MobileControllerType)
 // the device's tilt. Vehicles read the widgets through read().
 class VehicleControls : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Controls; }
   explicit VehicleControls(Engine& engine) : engine_(engine) {}
 
   MobileControllerType mobileControllerType() const { return type_; }

@@ -18,6 +18,7 @@ class Log;
 // the task tells the main thread it is done through flags the main thread polls.
 class UiThread : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   explicit UiThread(Log& log) : log_(log) {}
   ~UiThread() override;
   UiThread(const UiThread&) = delete;

@@ -1,0 +1,99 @@
+// The menu scene: loading it, a headless frame, drawn frames at 1280x720, and what sitting idle
+// in it costs with a window (run with LP_NUM_THREADS=2 to measure two software-render threads;
+// with DISPLAY set the window is a real one, else SDL's offscreen surface).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "app/application.h"
+#include "platform/engine/engine.h"
+#include "platform/render/renderer.h"
+
+namespace cl {
+namespace {
+
+std::filesystem::path dataDir() {
+  return std::filesystem::temp_directory_path() / ("cl_menu_bench_" + std::to_string(::getpid()));
+}
+
+std::unique_ptr<Application> menuGame(bool headless, bool manualClock = true) {
+  AppOptions o;
+  o.headless = headless;
+  o.console = manualClock;
+  o.assetDir = COACHLINE_ASSET_DIR;
+  o.scene = "MainMenu";
+  o.dataDir = dataDir();
+  o.width = 1280;
+  o.height = 720;
+  return std::make_unique<Application>(o);
+}
+
+void BM_LoadMainMenu(benchmark::State& state) {
+  auto app = menuGame(true);
+  for (auto _ : state) app->engine().loadSceneNow("MainMenu");
+  state.counters["objects"] = static_cast<double>(app->engine().objectCount());
+}
+BENCHMARK(BM_LoadMainMenu)->Unit(benchmark::kMillisecond);
+
+// The main menu with the camera turning around the bus, nothing drawn.
+void BM_MenuFrameHeadless(benchmark::State& state) {
+  auto app = menuGame(true);
+  app->engine().runFrames(120);
+  for (auto _ : state) app->engine().runFrames(1);
+}
+BENCHMARK(BM_MenuFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+// Every frame drawn at 1280x720 and waited for.
+void BM_MenuFrame1280x720(benchmark::State& state) {
+  auto app = menuGame(false);
+  Renderer* renderer = app->engine().subsystem<Renderer>();
+  app->engine().runFrames(30);
+  renderer->finish();
+  for (auto _ : state) {
+    app->engine().runFrames(1);
+    renderer->finish();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = renderer->stats().drawCalls;
+}
+BENCHMARK(BM_MenuFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
+// The real loop of a player's run, left alone in the main menu: cores busy on average.
+void BM_IdleMenuInAWindow(benchmark::State& state) {
+  for (auto _ : state) {
+    auto app = menuGame(false, false);
+    std::atomic<bool> stop{false};
+    std::istringstream in;
+    std::ostringstream out;
+    std::thread loop([&] { app->run(in, out, &stop); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // past the first frames' set-up
+    const double cpu0 = cpuSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const double cpu = cpuSeconds() - cpu0;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    stop = true;
+    loop.join();
+    state.counters["cores"] = cpu / wall;
+    state.counters["frames"] = static_cast<double>(app->engine().frameCount());
+  }
+}
+BENCHMARK(BM_IdleMenuInAWindow)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+}  // namespace cl
