@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/render_setup.h"
-#include "platform/ui/ui.h"
+#include "platform/render/renderer.h"
 #include "state/saved_keys.h"
 #include "state_fixture.h"
 
@@ -12,14 +11,7 @@ namespace {
 
 class GraphicsQualityTest : public StateTest {
  protected:
-  GraphicsQualityTest() {
-    registerUiTypes(engine().types());
-    registerRenderTypes(engine().types());
-    installUi(engine());
-    RenderOptions options;
-    options.mode = RenderMode::Headless;
-    renderer = &installRenderer(engine(), options);
-  }
+  GraphicsQualityTest() : renderer(engine().subsystem<Renderer>()) {}
   GraphicsQuality& panel() {
     // Wired while hidden, as a scene's panel is, then shown.
     SceneObject* o = engine().createObject("Quality");
