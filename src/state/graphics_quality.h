@@ -14,7 +14,7 @@ namespace cl {
 class GraphicsQuality : public Behaviour {
  public:
   enum Choice { kAuto, kLow, kMedium, kHigh };
-  static constexpr const char* kNames[] = {"Auto", "Low", "Medium", "High"};
+  static constexpr const char* kNames[] = {"AUTO", "LOW", "MEDIUM", "HIGH"};
 
   Ref<Text> label;
 

@@ -27,11 +27,11 @@ class GraphicsQualityTest : public StateTest {
 // The button steps through the choices; each is saved at once and reaches the renderer.
 TEST_F(GraphicsQualityTest, TheButtonStepsThroughTheChoicesAndEachIsSavedAndApplied) {
   GraphicsQuality& q = panel();
-  EXPECT_EQ(q.label->text, "Auto");
+  EXPECT_EQ(q.label->text, "AUTO");
   const struct {
     const char* label;
     float saved;
-  } steps[] = {{"Low", 0.5f}, {"Medium", 0.75f}, {"High", 1.0f}, {"Auto", 0.0f}};
+  } steps[] = {{"LOW", 0.5f}, {"MEDIUM", 0.75f}, {"HIGH", 1.0f}, {"AUTO", 0.0f}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.label);
     q.NextQuality();
@@ -46,7 +46,7 @@ TEST_F(GraphicsQualityTest, TheLabelShowsTheSavedChoiceAndStrayValuesReadAsTheNe
   const struct {
     float saved;
     const char* shown;
-  } cases[] = {{0.75f, "Medium"}, {0.55f, "Low"}, {0.9f, "High"}, {-1.0f, "Auto"}};
+  } cases[] = {{0.75f, "MEDIUM"}, {0.55f, "LOW"}, {0.9f, "HIGH"}, {-1.0f, "AUTO"}};
   for (const auto& c : cases) {
     write(store(), keys::kRenderScale, c.saved);
     EXPECT_EQ(panel().label->text, c.shown) << c.saved;

@@ -1,5 +1,7 @@
 #include "platform/engine/transform.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "platform/engine/scene_object.h"
@@ -92,15 +94,20 @@ Transform* Transform::root() {
   return t;
 }
 
+// Writing what is there already changes nothing: code that places an object every frame where
+// it stands does not make its mirrors (physics, rendering, layout) redo their work.
 void Transform::setLocalPosition(Vec3 p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   markDirty();
 }
 void Transform::setLocalRotation(Quat q) {
+  if (q == localRotation_) return;  // before normalising: a value read from here comes back
   localRotation_ = glm::normalize(q);
   markDirty();
 }
 void Transform::setLocalScale(Vec3 s) {
+  if (s == localScale_) return;
   localScale_ = s;
   markDirty();
 }
@@ -143,15 +150,9 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
-void Transform::setPosition(Vec3 p) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-  markDirty();
-}
+void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
-void Transform::setRotation(Quat q) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-  markDirty();
-}
+void Transform::setRotation(Quat q) { setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
   setPosition(p);
