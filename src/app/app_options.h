@@ -10,7 +10,7 @@ namespace cl {
 // carried here until those subsystems read them.
 struct AppOptions {
   bool headless = false;
-  std::filesystem::path dataDir;  // empty: no usable folder, the store lives in memory
+  std::filesystem::path dataDir;   // empty: no usable folder, the store lives in memory
   std::filesystem::path cacheDir;  // what the game makes once and keeps (music); empty: none
   std::filesystem::path assetDir;
   std::optional<std::filesystem::path> servicesFile;

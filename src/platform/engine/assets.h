@@ -40,7 +40,8 @@ class AssetRef {
 
 class Assets {
  public:
-  using Loader = std::function<std::shared_ptr<Asset>(Assets&, const std::string& name, std::string& error)>;
+  using Loader =
+      std::function<std::shared_ptr<Asset>(Assets&, const std::string& name, std::string& error)>;
 
   explicit Assets(std::filesystem::path root) : root_(std::move(root)) {}
 
@@ -53,14 +54,16 @@ class Assets {
   // Registers an asset made in code; it wins over files of the same name.
   void add(const std::string& kind, const std::string& name, std::shared_ptr<Asset> asset);
 
-  std::shared_ptr<Asset> load(const std::string& kind, const std::string& name, std::string* error = nullptr);
+  std::shared_ptr<Asset> load(const std::string& kind, const std::string& name,
+                              std::string* error = nullptr);
   template <class T>
   std::shared_ptr<T> load(const std::string& name, std::string* error = nullptr) {
     return std::dynamic_pointer_cast<T>(load(T::kAssetKind, name, error));
   }
 
   // Reads a file under the asset root; none when missing. Names never leave the root.
-  std::optional<std::string> readText(const std::filesystem::path& relative, std::string* error = nullptr) const;
+  std::optional<std::string> readText(const std::filesystem::path& relative,
+                                      std::string* error = nullptr) const;
   // The file for `relative` under the root, or none when the name would leave it.
   std::optional<std::filesystem::path> resolve(const std::filesystem::path& relative) const;
 

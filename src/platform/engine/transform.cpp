@@ -35,7 +35,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
       Vec3 parentScale = parent_->lossyScale();
       localRotation_ = glm::normalize(glm::inverse(parentRot) * worldRot);
       localPosition_ = parent_->inverseTransformPoint(worldPos);
-      localScale_ = worldScale / glm::max(glm::abs(parentScale), Vec3(1e-9f)) * glm::sign(parentScale);
+      localScale_ =
+          worldScale / glm::max(glm::abs(parentScale), Vec3(1e-9f)) * glm::sign(parentScale);
     } else {
       localPosition_ = worldPos;
       localRotation_ = worldRot;
@@ -137,7 +138,9 @@ const Mat4& Transform::localToWorld() const {
   return world_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::position() const {
+  return Vec3(localToWorld()[3]);
+}
 
 Quat Transform::rotation() const {
   updateWorld();
@@ -150,9 +153,13 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
-void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
+void Transform::setPosition(Vec3 p) {
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
 
-void Transform::setRotation(Quat q) { setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
+void Transform::setRotation(Quat q) {
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
   setPosition(p);
@@ -191,6 +198,8 @@ void Transform::lookAt(Vec3 target, Vec3 up) {
   setRotation(lookRotation(dir, up));
 }
 
-std::uint64_t Transform::changeCount() const { return changes_; }
+std::uint64_t Transform::changeCount() const {
+  return changes_;
+}
 
 }  // namespace cl

@@ -128,7 +128,9 @@ bool Renderer::setClipboardText(const std::string& text) {
   return gpu_ && gpu_->window && gpu_->window->setClipboardText(text);
 }
 
-bool Renderer::fullscreen() const { return gpu_ && gpu_->window->fullscreen(); }
+bool Renderer::fullscreen() const {
+  return gpu_ && gpu_->window->fullscreen();
+}
 
 void Renderer::setFullscreen(bool on) {
   options_.fullscreen = on;
@@ -263,7 +265,8 @@ std::uint64_t Renderer::viewDigest() const {
     d.add(c), d.add(c->isActiveAndEnabled()), d.add(c->transform().changeCount());
     d.add(c->fieldOfView), d.add(c->nearClipPlane), d.add(c->farClipPlane), d.add(c->depth);
     d.add(c->clearFlags), d.add(c->backgroundColor), d.add(c->orthographic);
-    d.add(c->orthographicSize), d.add(c->rect), d.add(c->cullingMask), d.add(c->targetTexture.get());
+    d.add(c->orthographicSize), d.add(c->rect), d.add(c->cullingMask),
+        d.add(c->targetTexture.get());
   }
   return d.value();
 }
@@ -304,7 +307,8 @@ bool Renderer::atRest() {
   }
   const std::uint64_t ui = gpu_->painter.canvasesDigest(), world = worldDigest();
   // Drawn once a second all the same: what the digests miss does not stay on screen longer.
-  const bool same = rest_.known && ui == rest_.ui && world == rest_.world && now - rest_.drawnAt < 1.0;
+  const bool same =
+      rest_.known && ui == rest_.ui && world == rest_.world && now - rest_.drawnAt < 1.0;
   if (!same) rest_ = {true, view, ui, world, now};
   return same;
 }

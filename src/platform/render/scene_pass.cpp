@@ -522,7 +522,8 @@ void ScenePass::prepare(WarmUpSet set) {
       warmUps_.push_back({nullptr, t, false, mask});
     }
   // The stand-in for renderers without a material, held without owning it.
-  set.materials.push_back(std::shared_ptr<const Material>(std::shared_ptr<const Material>{}, &fallback_));
+  set.materials.push_back(
+      std::shared_ptr<const Material>(std::shared_ptr<const Material>{}, &fallback_));
   for (const auto& m : set.materials)
     for (std::uint32_t mask : masks) {
       shaders_.get(keyFor(*m, mask), error);
@@ -571,7 +572,8 @@ bool ScenePass::warmUpSome(GpuCache& cache, double seconds) {
     WarmUp w = std::move(warmUps_.back());
     warmUps_.pop_back();
     if (w.material) {
-      if (triangle && useProgram(keyFor(*w.material, w.lights), w.lights, w.material.get(), cache)) {
+      if (triangle &&
+          useProgram(keyFor(*w.material, w.lights), w.lights, w.material.get(), cache)) {
         applyBlend(*w.material);
         drawMesh(*triangle, 0, 1, false, ignored);
       }
@@ -581,7 +583,8 @@ bool ScenePass::warmUpSome(GpuCache& cache, double seconds) {
       drawSky(Vec3(0.0f));
     }
   } while (!warmUps_.empty() &&
-           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds);
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <
+               seconds);
   endDraw();
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   GpuCache::destroyTarget(scrap);

@@ -134,7 +134,7 @@ class ScenePass {
   std::vector<WarmUp> warmUps_;  // still to draw, the next last
   bool warmUpSun_ = false;
   int warmUpLocals_ = 0;
-  std::shared_ptr<Mesh> scrapTriangle_;  // what the warm-up draws
+  std::shared_ptr<Mesh> scrapTriangle_;      // what the warm-up draws
   const Material* boundMaterial_ = nullptr;  // whose textures the units hold
   std::string lastError_;
   bool reportedShaderError_ = false;

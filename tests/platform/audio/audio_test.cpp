@@ -280,13 +280,15 @@ TEST_F(AudioTest, GeneratedCuesExistAndSound) {
 // A generated clip with a file to keep it in is made once; later clips (later runs) read the
 // file, and a file that does not hold the clip whole is made again.
 TEST_F(AudioTest, AKeptClipIsMadeOnceAndReadBackFromItsFile) {
-  const auto dir = std::filesystem::temp_directory_path() / ("cl_kept_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("cl_kept_" + std::to_string(::getpid()));
   const auto file = dir / "audio" / "tone-1.pcm";
   std::atomic<int> made{0};
   auto tone = [&made] {
     ++made;
     std::vector<float> s(2 * 441);
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::sin(static_cast<float>(i) * 0.05f) * 0.5f;
+    for (std::size_t i = 0; i < s.size(); ++i)
+      s[i] = std::sin(static_cast<float>(i) * 0.05f) * 0.5f;
     return s;
   };
   auto first = AudioClip::generated("tone", 0.01f, tone, file)->pcm();

@@ -72,7 +72,8 @@ TEST_F(RenderAssetsTest, MaterialFilesLoadAndReportBadEntries) {
   EXPECT_EQ(road->getTextureScale(Material::kMainTex), Vec2(1, 4));
 
   std::vector<std::string> problems;
-  Json bad = Json::parse(R"({"colors": {"_Color": "red"}, "textures": {"_MainTex": {"texture": "NoSuchPicture"}}})");
+  Json bad = Json::parse(
+      R"({"colors": {"_Color": "red"}, "textures": {"_MainTex": {"texture": "NoSuchPicture"}}})");
   auto m = Material::fromJson(bad, engine().assets(), "materials/Bad.json", problems);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].find("materials/Bad.json: colors._Color"), std::string::npos);
@@ -140,7 +141,8 @@ TEST_F(RenderAssetsTest, HeadlessDrawsOnlyTheFramesAScreenshotAsksFor) {
 }
 
 TEST_F(RenderAssetsTest, AWrittenPngReadsBackPixelForPixel) {
-  const auto file = std::filesystem::temp_directory_path() / ("cl_png_" + std::to_string(::getpid()) + ".png");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("cl_png_" + std::to_string(::getpid()) + ".png");
   const int w = 7, h = 3;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
   for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 37 + 11);

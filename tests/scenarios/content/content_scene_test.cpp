@@ -10,8 +10,8 @@
 #include "app/application.h"
 #include "app/console.h"
 #include "platform/engine/engine.h"
-#include "platform/packages/vehicle/vehicle_controller.h"
 #include "platform/engine/scene_object.h"
+#include "platform/packages/vehicle/vehicle_controller.h"
 #include "state/play_mode.h"
 
 namespace cl {
