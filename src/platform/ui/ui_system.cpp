@@ -517,9 +517,21 @@ void UiSystem::onSceneChanging() {
   changed();
 }
 
+bool UiSystem::somethingGone() const {
+  for (const Watched& w : watched_) {
+    const SceneObject* o = w.object.get();
+    if (!o || o->components().size() != w.componentCount) return true;
+    for (std::uint32_t k = 0; k < w.componentCount; ++k)
+      if (o->components()[k].get() != watchedComponents_[w.firstComponent + k].component)
+        return true;
+  }
+  return false;
+}
+
 void UiSystem::onFrameEnd() {
-  // Destroys happened: what they took must not be used before the next layout.
-  if (!layoutStale()) return;
+  // What the frame's destroys took must not be used before the next layout; other changes
+  // wait for it.
+  if (!somethingGone()) return;
   items_.clear();
   hits_.clear();
   changed();

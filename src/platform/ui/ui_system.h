@@ -129,6 +129,8 @@ class UiSystem : public Subsystem {
   // The digest of what the layout reads of a watched object; none when its components are no
   // longer the ones watched.
   std::optional<std::uint64_t> inputsOf(const Watched& w) const;
+  // An object or component the last layout saw has been destroyed.
+  bool somethingGone() const;
   Pointer* findPointer(int id);
   unsigned rolesOf(const Component* c) const;
   void changed() { stale_ = true; }
