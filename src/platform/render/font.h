@@ -11,8 +11,10 @@
 
 namespace cl {
 
-// A TrueType font baked (with stb_truetype) into one glyph atlas per pixel size on first use.
-// Covers Latin-1; other characters show as '?'.
+// A TrueType font baked (with stb_truetype) into glyph atlases: one per pixel size up to 32,
+// and above that one per size step (36, 40, 48...), drawn scaled to the size asked for, so that
+// a text whose size animates does not bake an atlas per frame. Atlases are baked on first use,
+// or ahead with prepare() while a scene loads. Covers Latin-1; other characters show as '?'.
 class Font {
  public:
   struct Glyph {
@@ -45,9 +47,18 @@ class Font {
   float measure(const std::string& utf8, float pixelSize);
   float lineHeight(float pixelSize);
 
+  // Bakes the atlas a text of `pixelSize` draws from, now; returns it.
+  std::shared_ptr<Texture> prepare(float pixelSize);
+  // Drops the atlases nothing used (laid out or prepared) since the last call.
+  void dropUnused();
+  std::size_t atlasCount() const { return atlases_.size(); }
+  // The pixel size of the atlas a text of `pixelSize` draws from.
+  static int atlasSize(float pixelSize);
+
  private:
   struct Atlas;
-  Atlas& atlas(int pixelSize);
+  // The atlas for `pixelSize` and the factor from its units to that size.
+  Atlas& atlas(float pixelSize, float& toWanted);
   std::vector<unsigned char> data_;
   std::map<int, std::unique_ptr<Atlas>> atlases_;
 };

@@ -107,6 +107,20 @@ std::uint64_t UiPainter::canvasesDigest() {
   return d.value();
 }
 
+void UiPainter::prepareTexts(GpuCache& cache) {
+  for (auto& [name, f] : fonts_)
+    if (f) f->dropUnused();
+  // Laid out, hidden objects included, so that each text's Transform carries its drawn scale.
+  if (UiSystem* ui = engine_.subsystem<UiSystem>()) ui->forceUpdateCanvases();
+  for (const Text* t : engine_.findObjectsOfType<Text>(true)) {
+    Font* f = font(t->font, t->bold, t->object().path());
+    if (!f) continue;
+    const Mat4& m = t->transform().localToWorld();
+    const float scale = std::sqrt(std::abs(m[0][0] * m[1][1] - m[1][0] * m[0][1]));
+    if (auto atlas = f->prepare(static_cast<float>(t->fontSize) * scale)) cache.texture(*atlas);
+  }
+}
+
 void UiPainter::drawText(const std::string& text, const UiRect& rect, float pixelSize,
                          int alignment, bool wrap, float lineSpacing, Vec4 colour, Font& f,
                          GpuCache& cache) {
