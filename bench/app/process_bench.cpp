@@ -63,7 +63,8 @@ Child spawn(const std::vector<std::string>& args, bool pipes, bool window = fals
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   if (!window && !std::getenv("SDL_VIDEODRIVER")) env.emplace_back("SDL_VIDEODRIVER=offscreen");
-  if (window) std::erase_if(env, [](const std::string& e) { return e.rfind("SDL_VIDEODRIVER=", 0) == 0; });
+  if (window)
+    std::erase_if(env, [](const std::string& e) { return e.rfind("SDL_VIDEODRIVER=", 0) == 0; });
   std::vector<char*> argv, envp;
   const std::string prog = program();
   argv.push_back(const_cast<char*>(prog.c_str()));
@@ -71,7 +72,8 @@ Child spawn(const std::vector<std::string>& args, bool pipes, bool window = fals
   argv.push_back(nullptr);
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  if (posix_spawn(&c.pid, prog.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) c.pid = -1;
+  if (posix_spawn(&c.pid, prog.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+    c.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   if (pipes) {
     ::close(toChild[0]);
@@ -115,7 +117,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     Child c = spawn({"--console", "--scene", scene, "--data-dir", dir.string()}, true);
     const std::string frame = "frames 1\n";
     std::string answer;
-    const bool ok = c.pid > 0 && ::write(c.in, frame.data(), frame.size()) > 0 && readLine(c.out, answer);
+    const bool ok =
+        c.pid > 0 && ::write(c.in, frame.data(), frame.size()) > 0 && readLine(c.out, answer);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const std::string quit = "quit\n";
     if (c.in >= 0) (void)!::write(c.in, quit.data(), quit.size());
@@ -128,7 +131,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_StartToFirstFrame)->ArgName("scene")->DenseRange(0, 2)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgName("scene")
+    ->DenseRange(0, 2)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // 600 frames of GamePlay drawn offscreen (Summer level 4, a Winter level, free mode), then a
 // screenshot: the peak memory, and the seconds the run took.
@@ -139,13 +147,14 @@ void BM_OffscreenRunPeakMemory(benchmark::State& state) {
     std::ofstream settings(dir / "pick.txt");
     settings << "settings set LevelNoSummer int 4\nsettings set LevelNoWinter int 1\nquit\n";
   }
-  Child pick = spawn({"--headless", "--script", (dir / "pick.txt").string(), "--data-dir", dir.string()}, false);
+  Child pick = spawn(
+      {"--headless", "--script", (dir / "pick.txt").string(), "--data-dir", dir.string()}, false);
   reap(pick);
   double peak = 0.0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    Child c = spawn({"--scene", "GamePlay", "--play-mode", std::to_string(mode), "--data-dir", dir.string(),
-                     "--screenshot", (dir / "last.png").string(), "--frames", "600"},
+    Child c = spawn({"--scene", "GamePlay", "--play-mode", std::to_string(mode), "--data-dir",
+                     dir.string(), "--screenshot", (dir / "last.png").string(), "--frames", "600"},
                     false);
     peak = reap(c);
     if (peak < 0) {
@@ -157,7 +166,12 @@ void BM_OffscreenRunPeakMemory(benchmark::State& state) {
   state.counters["peak_rss_MB"] = peak;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_OffscreenRunPeakMemory)->ArgName("mode")->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_OffscreenRunPeakMemory)
+    ->ArgName("mode")
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 double cpuSeconds(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");

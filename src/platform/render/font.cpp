@@ -66,19 +66,52 @@ int Font::atlasSize(float pixelSize) {
   return 256;
 }
 
-std::shared_ptr<Texture> Font::prepare(float pixelSize) {
-  if (data_.empty()) return nullptr;
-  float scale = 1.0f;
-  return atlas(pixelSize, scale).texture;
+void Font::prepareInBackground(float pixelSize) {
+  if (data_.empty()) return;
+  const int size = atlasSize(pixelSize);
+  std::lock_guard lock(mutex_);
+  if (atlases_.count(size) || baking_.count(size) ||
+      std::find(queued_.begin(), queued_.end(), size) != queued_.end())
+    return;
+  queued_.push_back(size);
+  if (working_) return;
+  if (worker_.joinable()) worker_.join();  // finished: it found the queue empty
+  working_ = true;
+  worker_ = std::thread([this] { work(); });
+}
+
+void Font::work() {
+  std::unique_lock lock(mutex_);
+  while (!queued_.empty()) {
+    const int size = queued_.back();
+    queued_.pop_back();
+    baking_.insert(size);
+    lock.unlock();
+    std::unique_ptr<Atlas> a = bake(size);
+    lock.lock();
+    a->used = true;
+    atlases_.emplace(size, std::move(a));
+    baking_.erase(size);
+    baked_.notify_all();
+  }
+  working_ = false;
 }
 
 void Font::dropUnused() {
+  std::lock_guard lock(mutex_);
   std::erase_if(atlases_, [](const auto& entry) { return !entry.second->used; });
   for (auto& [size, a] : atlases_) a->used = false;
 }
 
 Font::Font() = default;
-Font::~Font() = default;
+
+Font::~Font() {
+  {
+    std::lock_guard lock(mutex_);
+    queued_.clear();
+  }
+  if (worker_.joinable()) worker_.join();
+}
 
 bool Font::load(const std::string& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
@@ -101,11 +134,22 @@ Font::Atlas& Font::atlas(float wanted, float& toWanted) {
   const int pixelSize = atlasSize(wanted);
   toWanted = static_cast<float>(std::clamp(static_cast<int>(std::lround(wanted)), 4, 256)) /
              static_cast<float>(pixelSize);
+  std::unique_lock lock(mutex_);
+  // One the worker is baking is waited for; one it has not started on is baked here.
+  baked_.wait(lock, [&] { return !baking_.count(pixelSize); });
   auto it = atlases_.find(pixelSize);
-  if (it != atlases_.end()) {
-    it->second->used = true;
-    return *it->second;
+  if (it == atlases_.end()) {
+    std::erase(queued_, pixelSize);
+    lock.unlock();
+    std::unique_ptr<Atlas> a = bake(pixelSize);
+    lock.lock();
+    it = atlases_.emplace(pixelSize, std::move(a)).first;
   }
+  it->second->used = true;
+  return *it->second;
+}
+
+std::unique_ptr<Font::Atlas> Font::bake(int pixelSize) const {
   auto a = std::make_unique<Atlas>();
   a->size = pixelSize;
   stbtt_fontinfo info;
@@ -137,9 +181,7 @@ Font::Atlas& Font::atlas(float wanted, float& toWanted) {
       break;
     }
   }
-  Atlas& ref = *a;
-  atlases_.emplace(pixelSize, std::move(a));
-  return ref;
+  return a;
 }
 
 float Font::lineHeight(float pixelSize) {

@@ -437,7 +437,7 @@ void Renderer::warmUp() {
   set.localLights = local + std::max(directional - 1, 0);
   gpu_->window->makeCurrent();
   gpu_->scene.prepare(std::move(set));
-  gpu_->painter.prepareTexts(*gpu_->cache);
+  gpu_->painter.prepareTexts();
 }
 
 void Renderer::onPresent() {

@@ -107,7 +107,7 @@ std::uint64_t UiPainter::canvasesDigest() {
   return d.value();
 }
 
-void UiPainter::prepareTexts(GpuCache& cache) {
+void UiPainter::prepareTexts() {
   for (auto& [name, f] : fonts_)
     if (f) f->dropUnused();
   // Laid out, hidden objects included, so that each text's Transform carries its drawn scale.
@@ -117,7 +117,7 @@ void UiPainter::prepareTexts(GpuCache& cache) {
     if (!f) continue;
     const Mat4& m = t->transform().localToWorld();
     const float scale = std::sqrt(std::abs(m[0][0] * m[1][1] - m[1][0] * m[0][1]));
-    if (auto atlas = f->prepare(static_cast<float>(t->fontSize) * scale)) cache.texture(*atlas);
+    f->prepareInBackground(static_cast<float>(t->fontSize) * scale);
   }
 }
 

@@ -29,9 +29,9 @@ class UiPainter {
   void drawCanvases(GpuCache& cache);
   // A digest of everything drawCanvases would draw now (it lays the canvases out when stale).
   std::uint64_t canvasesDigest();
-  // While a scene loads: drops the font atlases the last scene did not use and bakes (and
-  // uploads) those of every text of the new one, hidden ones included, at their drawn size.
-  void prepareTexts(GpuCache& cache);
+  // While a scene loads: drops the font atlases the last scene did not use and has a worker
+  // bake those of every text of the new one, hidden ones included, at their drawn size.
+  void prepareTexts();
   void drawGui(const Gui& gui, GpuCache& cache);
   int end() {
     batch_.end();

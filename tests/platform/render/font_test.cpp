@@ -34,15 +34,19 @@ TEST_F(FontTest, LargeSizesShareTheAtlasOfTheirStepAndKeepTheirOwnMetrics) {
   EXPECT_NEAR(capital(42.0f), capital(44.0f) * 42.0f / 44.0f, 0.5f);
 }
 
-TEST_F(FontTest, AtlasesNothingUsedSinceTheLastSweepAreDropped) {
-  font.prepare(18.0f);
+// Baked on a worker ahead of use (a use meanwhile waits for it, and nothing is baked twice);
+// what nothing used since the last sweep goes at the next.
+TEST_F(FontTest, AtlasesBakedAheadAndThoseLeftUnusedDropped) {
+  for (float px : {18.0f, 24.0f, 18.0f, 40.0f}) font.prepareInBackground(px);
+  font.layout("a", {0, 0, 100, 40}, {24.0f});
+  font.layout("a", {0, 0, 100, 40}, {40.0f});
+  font.layout("a", {0, 0, 100, 40}, {18.0f});
+  EXPECT_EQ(font.atlasCount(), 3u);
+  font.dropUnused();
+  EXPECT_EQ(font.atlasCount(), 3u) << "all were used before the sweep";
   font.layout("a", {0, 0, 100, 40}, {24.0f});
   font.dropUnused();
-  EXPECT_EQ(font.atlasCount(), 2u) << "both were used before the sweep";
-  font.layout("a", {0, 0, 100, 40}, {24.0f});
-  font.dropUnused();
-  EXPECT_EQ(font.atlasCount(), 1u) << "18 went unused";
-  EXPECT_TRUE(font.prepare(18.0f)) << "and is baked again when asked for";
+  EXPECT_EQ(font.atlasCount(), 1u) << "18 and 40 went unused";
 }
 
 }  // namespace
