@@ -666,7 +666,9 @@ def town():
         obj("WaterVolume", [0, -1.0, 0], comps=[
             {"type": "BoxCollider", "isTrigger": True, "size": [RIVER[1] - RIVER[0], 2.4, 2 * HALF + 80]},
             {"type": "WaterCollision"}])])
-    kids.append(obj("Ground", children=ground))
+    # Scenery that stays put: the renderer merges it into a few meshes per material and cell.
+    static = [{"type": "StaticBatching", "cellSize": 40}]
+    kids.append(obj("Ground", comps=static, children=ground))
     kids.append(water)
     # Roads.
     roads = []
@@ -683,7 +685,7 @@ def town():
     for x in GRID:
         for z in GRID:
             roads.append(inst("RoadJunction", "Junction_%d_%d" % (x, z), [x, 0, z]))
-    kids.append(obj("Roads", children=roads))
+    kids.append(obj("Roads", comps=static, children=roads))
     # Blocks: buildings along the streets, trees on the verges.
     blocks = []
     edges = [-HALF] + GRID + [HALF]
@@ -710,7 +712,7 @@ def town():
             for tx, tz in ((x0 + 2, z0 + 2), (x1 - 2, z0 + 2), (x0 + 2, z1 - 2), (x1 - 2, z1 - 2)):
                 blocks.append(inst(tree, "Tree%d" % len(blocks), [tx, 0, tz]))
             n += 1
-    kids.append(obj("Blocks", children=blocks))
+    kids.append(obj("Blocks", comps=static, children=blocks))
     # Mission buildings of the town.
     kids.append(obj("Services", children=[
         # Both span the whole road; the bay is the lane named by CARWASH / OILSHOP.

@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/raw_image.h"
 #include "platform/render/render_texture.h"
+#include "platform/render/static_batching.h"
 #include "platform/render/terrain.h"
 #include "platform/render/texture_scroller.h"
 #include "platform/ui/graphic.h"
@@ -23,6 +24,7 @@ void registerRenderTypes(TypeRegistry& registry) {
   registry.add<Light>("Light");
   registry.add<Terrain>("Terrain");
   registry.add<TextureScroller>("TextureScroller");
+  registry.add<StaticBatching>("StaticBatching");
   registry.add<RawImage, Graphic>("RawImage");
 }
 
@@ -32,7 +34,9 @@ namespace {
 bool plainName(const std::string& name) {
   if (name.empty() || name.size() > 128 || name[0] == '.') return false;
   for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.')) return false;
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' ||
+          c == '.'))
+      return false;
   return name.find("..") == std::string::npos;
 }
 
@@ -49,7 +53,8 @@ std::shared_ptr<Asset> loadTexture(Assets& assets, const std::string& name, std:
   }
   auto json = assets.resolve(std::filesystem::path("textures") / (name + ".json"));
   if (json && std::filesystem::is_regular_file(*json)) {
-    std::string text = assets.readText(std::filesystem::path("textures") / (name + ".json"), &error).value_or("");
+    std::string text =
+        assets.readText(std::filesystem::path("textures") / (name + ".json"), &error).value_or("");
     Json doc = Json::parse(text, nullptr, false);
     const std::string file = "textures/" + name + ".json";
     if (doc.is_discarded() || !doc.is_object()) {
@@ -79,45 +84,49 @@ Renderer& installRenderer(Engine& engine, RenderOptions options) {
   Assets& assets = engine.assets();
   addPrimitiveMeshes(assets);
   addGeneratedTextures(assets);
-  assets.addLoader(Mesh::kAssetKind, [](Assets&, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-    error = "no mesh \"" + name + "\" (meshes: Box, Cylinder, Sphere, Capsule, Plane, Quad)";
-    return nullptr;
-  });
+  assets.addLoader(
+      Mesh::kAssetKind,
+      [](Assets&, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        error = "no mesh \"" + name + "\" (meshes: Box, Cylinder, Sphere, Capsule, Plane, Quad)";
+        return nullptr;
+      });
   assets.addLoader(Texture::kAssetKind, loadTexture);
-  assets.addLoader(RenderTexture::kAssetKind,
-                   [](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-                     // The same object as the texture of that name, so a camera and an image share it.
-                     auto t = a.load(Texture::kAssetKind, name, &error);
-                     if (!t) return nullptr;
-                     if (!std::dynamic_pointer_cast<RenderTexture>(t)) {
-                       error = "texture \"" + name + "\" is not a render texture";
-                       return nullptr;
-                     }
-                     return t;
-                   });
-  assets.addLoader(Material::kAssetKind,
-                   [&engine](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-                     if (!plainName(name)) {
-                       error = "bad material name \"" + name + "\"";
-                       return nullptr;
-                     }
-                     const std::string file = "materials/" + name + ".json";
-                     auto text = a.readText(file, &error);
-                     if (!text) {
-                       error = "no material \"" + name + "\" (" + error + ")";
-                       return nullptr;
-                     }
-                     Json doc = Json::parse(*text, nullptr, false);
-                     if (doc.is_discarded()) {
-                       error = file + ": not valid JSON";
-                       return nullptr;
-                     }
-                     std::vector<std::string> problems;
-                     auto m = Material::fromJson(doc, a, file, problems);
-                     // The material still loads; what was wrong in it is reported.
-                     for (const auto& p : problems) engine.log().error(p);
-                     return m;
-                   });
+  assets.addLoader(
+      RenderTexture::kAssetKind,
+      [](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        // The same object as the texture of that name, so a camera and an image share it.
+        auto t = a.load(Texture::kAssetKind, name, &error);
+        if (!t) return nullptr;
+        if (!std::dynamic_pointer_cast<RenderTexture>(t)) {
+          error = "texture \"" + name + "\" is not a render texture";
+          return nullptr;
+        }
+        return t;
+      });
+  assets.addLoader(
+      Material::kAssetKind,
+      [&engine](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        if (!plainName(name)) {
+          error = "bad material name \"" + name + "\"";
+          return nullptr;
+        }
+        const std::string file = "materials/" + name + ".json";
+        auto text = a.readText(file, &error);
+        if (!text) {
+          error = "no material \"" + name + "\" (" + error + ")";
+          return nullptr;
+        }
+        Json doc = Json::parse(*text, nullptr, false);
+        if (doc.is_discarded()) {
+          error = file + ": not valid JSON";
+          return nullptr;
+        }
+        std::vector<std::string> problems;
+        auto m = Material::fromJson(doc, a, file, problems);
+        // The material still loads; what was wrong in it is reported.
+        for (const auto& p : problems) engine.log().error(p);
+        return m;
+      });
   return engine.addSubsystem(std::make_unique<Renderer>(engine, std::move(options)));
 }
 

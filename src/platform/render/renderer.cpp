@@ -347,6 +347,9 @@ void Renderer::onRender() {
   }
   stats_ = {};
   g.scene.ambient = ambient_;
+  if (!staticsBuilt_) world_.statics().build(engine_);
+  staticsBuilt_ = true;
+  world_.statics().validate();
 
   // Cameras by depth; those drawing into textures first, so screen cameras and the UI can show
   // this frame's pictures.
@@ -419,6 +422,7 @@ void Renderer::onRender() {
 void Renderer::onSceneLoaded() {
   // A new scene may be lighter or heavier to draw than the last.
   scaler_.restart();
+  staticsBuilt_ = false;  // merged when the scene is first drawn
   // Only where frames are drawn: a headless run opens its context for a screenshot alone.
   if (gpu_) warmUp();
 }

@@ -144,6 +144,7 @@ class Renderer : public Subsystem {
     double drawnAt = 0.0;  // wall seconds
   } rest_;
   bool minimised_ = false;
+  bool staticsBuilt_ = false;  // the scene's static scenery is merged
   int width_ = 0, height_ = 0;
   std::function<void(const void*)> sink_;
   std::vector<std::filesystem::path> pendingShots_;

@@ -278,7 +278,7 @@ void ScenePass::drawMesh(const GpuCache::MeshEntry& gl, std::size_t instance, st
 void ScenePass::drawItems(std::size_t first, std::size_t count, std::size_t instance,
                           GpuCache& cache, RenderStats& stats) {
   const Item& it = items_[first];
-  const GpuCache::MeshEntry* gl = cache.mesh(it.renderer->mesh.shared());
+  const GpuCache::MeshEntry* gl = cache.mesh(*it.mesh);
   if (!gl) return;
   if (!useProgram(keyFor(*it.material, it.lights), it.lights, it.material, cache)) return;
   applyBlend(*it.material);
@@ -344,7 +344,7 @@ void ScenePass::gather(Camera& camera, const RenderWorld& world, RenderStats& st
   const Vec3 eye = camera.transform().position();
   items_.clear();
   for (MeshRenderer* r : world.renderers()) {
-    if (!r->mesh || r->mesh->indices.empty()) continue;
+    if (!r->mesh || r->mesh->indices.empty() || r->staticBatched()) continue;
     if (!inLayers(camera, r->object())) continue;
     const Mat4& m = r->transform().localToWorld();
     Bounds b = r->mesh->bounds().transformed(m);
@@ -354,8 +354,19 @@ void ScenePass::gather(Camera& camera, const RenderWorld& world, RenderStats& st
     }
     const Material* mat = r->sharedMaterial ? r->sharedMaterial.get() : &fallback_;
     float det = glm::determinant(glm::mat3(m));
-    items_.push_back({mat, r->mesh.get(), r, b, glm::length(b.center() - eye), lightsReaching(b),
-                      mat->renderQueue, det < 0.0f});
+    items_.push_back({mat, &r->mesh.shared(), &m, b, glm::length(b.center() - eye),
+                      lightsReaching(b), mat->renderQueue, det < 0.0f});
+  }
+  static const Mat4 kIdentity(1.0f);
+  for (const StaticBatcher::Batch& s : world.statics().batches()) {
+    if (s.mesh->indices.empty() || !(camera.cullingMask & (1 << (s.layer & 31)))) continue;
+    const Bounds& b = s.mesh->bounds();
+    if (outside(planes, b)) {
+      ++stats.culledRenderers;
+      continue;
+    }
+    items_.push_back({s.material.get(), &s.mesh, &kIdentity, b, glm::length(b.center() - eye),
+                      lightsReaching(b), s.material->renderQueue, false});
   }
   stats.visibleRenderers += static_cast<int>(items_.size());
   const auto opaqueEnd = std::stable_partition(items_.begin(), items_.end(), [](const Item& i) {
@@ -365,7 +376,7 @@ void ScenePass::gather(Camera& camera, const RenderWorld& world, RenderStats& st
   std::sort(items_.begin(), opaqueEnd, [](const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.material != b.material) return a.material < b.material;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
     if (a.lights != b.lights) return a.lights < b.lights;
     return a.distance < b.distance;
@@ -378,7 +389,7 @@ void ScenePass::gather(Camera& camera, const RenderWorld& world, RenderStats& st
   // Opaque batches, each nearest first; a material's batches from its nearest on, and the
   // materials in the order of their nearest batch.
   auto sameBatch = [](const Item& a, const Item& b) {
-    return a.queue == b.queue && a.material == b.material && a.mesh == b.mesh &&
+    return a.queue == b.queue && a.material == b.material && a.mesh->get() == b.mesh->get() &&
            a.mirrored == b.mirrored && a.lights == b.lights;
   };
   batches_.clear();
@@ -416,10 +427,8 @@ void ScenePass::uploadInstances(GpuCache& cache) {
   matrices_.clear();
   matrices_.reserve(items_.size() + terrains_.size());
   for (const Batch& b : batches_)
-    for (std::size_t k = 0; k < b.count; ++k)
-      matrices_.push_back(items_[b.first + k].renderer->transform().localToWorld());
-  for (std::size_t k = opaqueCount_; k < items_.size(); ++k)
-    matrices_.push_back(items_[k].renderer->transform().localToWorld());
+    for (std::size_t k = 0; k < b.count; ++k) matrices_.push_back(*items_[b.first + k].matrix);
+  for (std::size_t k = opaqueCount_; k < items_.size(); ++k) matrices_.push_back(*items_[k].matrix);
   for (Terrain* t : terrains_) matrices_.push_back(t->transform().localToWorld());
   instanceBuffer_ = cache.instanceBuffer();
   if (matrices_.empty()) return;

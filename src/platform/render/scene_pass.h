@@ -68,8 +68,8 @@ class ScenePass {
   };
   struct Item {
     const Material* material;
-    const Mesh* mesh;
-    MeshRenderer* renderer;
+    const std::shared_ptr<Mesh>* mesh;  // a renderer's or a merged one's
+    const Mat4* matrix;
     Bounds bounds;
     float distance;
     std::uint32_t lights;  // bit i: light slot i reaches it

@@ -4,6 +4,7 @@
 
 #include "platform/render/light.h"
 #include "platform/render/render_texture.h"
+#include "platform/render/static_batching.h"
 #include "platform/render/terrain.h"
 #include "platform/render/texture.h"
 #include "render_fixture.h"
@@ -215,6 +216,39 @@ TEST_F(SceneRenderTest, ASceneLoadBuildsTheProgramsOfItsHiddenObjects) {
   step();
   EXPECT_EQ(renderer().stats().visibleRenderers, 2);
   EXPECT_EQ(renderer().stats().programsBuilt, 0);
+}
+
+// Scenery under a StaticBatching root is merged per material and cell into one draw, a mirrored
+// piece included; a piece that changes afterwards leaves the merge and shows as it now is.
+TEST_F(SceneRenderTest, StaticSceneryIsMergedAndAPieceThatChangesLeavesTheMerge) {
+  addCamera(Vec3(0, 0, -10));
+  SceneObject* root = engine().createObject("Town");
+  root->addComponent<StaticBatching>();
+  auto red = AssetRef<Material>(unlit(kRed));
+  std::vector<MeshRenderer*> pieces;
+  for (int i = 0; i < 3; ++i) {
+    MeshRenderer* r = addMesh("Box", Vec3(-3.0f + 3.0f * i, 0, 0), Vec3(1.5f), kRed, root);
+    r->setSharedMaterial(red);
+    pieces.push_back(r);
+  }
+  pieces[2]->transform().setLocalScale(Vec3(-1.5f, 1.5f, 1.5f));  // mirrored
+  // Laid out like that before the scene is first drawn, as a loaded scene is.
+  renderer().onSceneLoaded();
+  step();
+  EXPECT_EQ(renderer().stats().drawCalls, 1);
+  EXPECT_EQ(renderer().world().statics().memberCount(), 3u);
+  const int left = 32 - 17, right = 32 + 17;  // 3 m: the camera sees 11.5 m over 64 pixels
+  EXPECT_TRUE(near(at(left, 32), kRed));
+  EXPECT_TRUE(near(at(right, 32), kRed)) << "the mirrored box faces the camera too";
+
+  pieces[0]->transform().setPosition(Vec3(-3.0f, 3.0f, 0));
+  pieces[1]->setEnabled(false);
+  step();
+  EXPECT_EQ(renderer().world().statics().memberCount(), 1u);
+  EXPECT_TRUE(near(at(left, 32), kBlue)) << "moved away";
+  EXPECT_TRUE(near(at(left, 32 - 17), kRed)) << "shown where it went, 3 m up";
+  EXPECT_TRUE(near(at(32, 32), kBlue)) << "hidden";
+  EXPECT_TRUE(near(at(right, 32), kRed));
 }
 
 TEST_F(SceneRenderTest, ACameraDrawsIntoItsRenderTexture) {
