@@ -712,7 +712,8 @@ def town():
             for tx, tz in ((x0 + 2, z0 + 2), (x1 - 2, z0 + 2), (x0 + 2, z1 - 2), (x1 - 2, z1 - 2)):
                 blocks.append(inst(tree, "Tree%d" % len(blocks), [tx, 0, tz]))
             n += 1
-    kids.append(obj("Blocks", comps=static, children=blocks))
+    # Not the blocks: far away their trees draw with fewer triangles, which a merge would keep.
+    kids.append(obj("Blocks", children=blocks))
     # Mission buildings of the town.
     kids.append(obj("Services", children=[
         # Both span the whole road; the bay is the lane named by CARWASH / OILSHOP.

@@ -94,6 +94,7 @@ void reportFrameTimes(benchmark::State& state, std::vector<double> ms) {
 void reportDrawing(benchmark::State& state, Renderer& renderer) {
   state.counters["render_scale"] = renderer.stats().renderScale;
   state.counters["draw_calls"] = renderer.stats().drawCalls;
+  state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
 }
 
 // Args: the level (0 Summer 4, 1 Winter 1, 2 free mode) and the render scale in percent

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_cues.h"
 
+#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -252,8 +253,11 @@ void registerGeneratedCues(Assets& assets) {
     if (c.kept && !assets.cacheDir().empty())
       keptIn = assets.cacheDir() / "audio" / (std::string(c.name) + "-" + kKeptVersion + ".pcm");
     auto clip = AudioClip::generated(c.name, c.seconds, c.make, keptIn);
-    // The music takes seconds to make the first time: a worker makes it while the game starts.
-    if (!keptIn.empty()) clip->prepareInBackground();
+    // Made the first time, the music takes a while: a worker makes it while the game starts.
+    // Once kept, it is read when first played (a few milliseconds), so unplayed tracks cost no
+    // memory.
+    std::error_code ec;
+    if (!keptIn.empty() && !std::filesystem::exists(keptIn, ec)) clip->prepareInBackground();
     assets.add(AudioClip::kAssetKind, c.name, std::move(clip));
   }
 }

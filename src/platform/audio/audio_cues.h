@@ -12,8 +12,8 @@ class Assets;
 // menu_music.
 const std::vector<std::string>& generatedCueNames();
 // Registers each of them as an AudioClip asset; the samples are made when first played. With a
-// cache folder (Assets::cacheDir) the music tracks are made once, kept there and read back
-// by later runs, and a worker starts on them at once.
+// cache folder (Assets::cacheDir) the music tracks are made once, on a worker as the game
+// starts, and kept there; later runs read them back when first played.
 void registerGeneratedCues(Assets& assets);
 
 }  // namespace cl

@@ -171,10 +171,8 @@ std::unique_ptr<Font::Atlas> Font::bake(int pixelSize) const {
                                  kCount, a->chars);
     stbtt_PackEnd(&pc);
     if (ok || dim >= 4096) {
-      // White glyphs with coverage in alpha, so text draws like any tinted picture.
-      a->texture = std::make_shared<Texture>(dim, dim, Vec4(1, 1, 1, 0));
-      auto& px = a->texture->pixels();
-      for (std::size_t i = 0; i < alpha.size(); ++i) px[i * 4 + 3] = alpha[i];
+      // Coverage only: drawn as white with it as alpha, so text draws like any tinted picture.
+      a->texture = Texture::coverage(dim, dim, std::move(alpha));
       a->texture->mipmaps = false;
       a->texture->wrap = TextureWrap::Clamp;
       a->texture->apply();

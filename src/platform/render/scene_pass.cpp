@@ -175,27 +175,21 @@ void ScenePass::setLights(ShaderProgram& p, const ShaderKey& key, std::uint32_t 
     rest &= rest - 1;
   }
   if (key.localLights == 0) return;
-  // Slots past the lights that reach are dark directional lights: they add nothing.
   Vec4 pos[kMaxLights], dir[kMaxLights], col[kMaxLights], cone[kMaxLights];
-  for (int n = 0; n < key.localLights; ++n) {
-    if (rest) {
-      const LightSlot& l = lights_[static_cast<std::size_t>(lowestBit(rest))];
-      pos[n] = l.pos;
-      dir[n] = l.dir;
-      col[n] = l.color;
-      cone[n] = l.cone;
-      rest &= rest - 1;
-    } else {
-      pos[n] = Vec4(0.0f);
-      dir[n] = Vec4(0, -1, 0, 1);
-      col[n] = Vec4(0.0f);
-      cone[n] = Vec4(0.0f);
-    }
+  int n = 0;
+  for (; rest && n < key.localLights; rest &= rest - 1, ++n) {
+    const LightSlot& l = lights_[static_cast<std::size_t>(lowestBit(rest))];
+    pos[n] = l.pos;
+    dir[n] = l.dir;
+    col[n] = l.color;
+    cone[n] = l.cone;
   }
-  p.setArray("uLightPos", pos, key.localLights);
-  p.setArray("uLightDir", dir, key.localLights);
-  p.setArray("uLightColor", col, key.localLights);
-  p.setArray("uLightCone", cone, key.localLights);
+  p.set("uLocalCount", n);
+  if (n == 0) return;
+  p.setArray("uLightPos", pos, n);
+  p.setArray("uLightDir", dir, n);
+  p.setArray("uLightColor", col, n);
+  p.setArray("uLightCone", cone, n);
 }
 
 // ---- materials ----------------------------------------------------------------------------------
@@ -342,6 +336,13 @@ void ScenePass::gather(Camera& camera, const RenderWorld& world, RenderStats& st
   Plane planes[6];
   frustumPlanes(viewProj_, planes);
   const Vec3 eye = camera.transform().position();
+  // A renderer whose box spans less than this share of the view's height is drawn with its
+  // mesh's low-detail version: the difference is a pixel or two of outline.
+  constexpr float kLowDetailShare = 0.05f;
+  const float viewHeight =
+      camera.orthographic
+          ? 2.0f * std::max(camera.orthographicSize, 1e-3f)
+          : 2.0f * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
   items_.clear();
   for (MeshRenderer* r : world.renderers()) {
     if (!r->mesh || r->mesh->indices.empty() || r->staticBatched()) continue;
@@ -353,9 +354,15 @@ void ScenePass::gather(Camera& camera, const RenderWorld& world, RenderStats& st
       continue;
     }
     const Material* mat = r->sharedMaterial ? r->sharedMaterial.get() : &fallback_;
+    const float distance = glm::length(b.center() - eye);
+    const std::shared_ptr<Mesh>* mesh = &r->mesh.shared();
+    if (const auto& low = (*mesh)->lowDetail; low && !low->indices.empty()) {
+      const float span = 2.0f * glm::length(b.extents());
+      const float view = camera.orthographic ? viewHeight : viewHeight * std::max(distance, 1e-3f);
+      if (span < kLowDetailShare * view) mesh = &low;
+    }
     float det = glm::determinant(glm::mat3(m));
-    items_.push_back({mat, &r->mesh.shared(), &m, b, glm::length(b.center() - eye),
-                      lightsReaching(b), mat->renderQueue, det < 0.0f});
+    items_.push_back({mat, mesh, &m, b, distance, lightsReaching(b), mat->renderQueue, det < 0.0f});
   }
   static const Mat4 kIdentity(1.0f);
   for (const StaticBatcher::Batch& s : world.statics().batches()) {

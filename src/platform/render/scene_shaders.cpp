@@ -39,6 +39,7 @@ uniform vec3 uSunDir;    // the way it shines
 uniform vec3 uSunColor;  // rgb colour times intensity
 #endif
 #if LOCAL_LIGHTS > 0
+uniform int uLocalCount;                 // of the slots below, those that hold a light
 uniform vec4 uLightPos[LOCAL_LIGHTS];    // xyz position, w type (0 directional, 1 point, 2 spot)
 uniform vec4 uLightDir[LOCAL_LIGHTS];    // xyz direction it shines along, w range
 uniform vec4 uLightColor[LOCAL_LIGHTS];  // rgb colour times intensity
@@ -105,6 +106,7 @@ void main() {
 #endif
 #if LOCAL_LIGHTS > 0
   for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+    if (i >= uLocalCount) break;
     vec3 l;
     float atten = 1.0;
     if (uLightPos[i].w < 0.5) {

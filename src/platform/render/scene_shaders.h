@@ -24,11 +24,10 @@ struct ShaderKey {
   bool sun = false;            // Lit and Terrain: one directional light in its own fast slot
   int localLights = 0;         // Lit and Terrain: point, spot (or further directional) lights
 
-  // The slots a program has for `lights` local lights: 0, 1, 2, 4 or 8, so that few programs
-  // serve every count (the spare slots hold dark lights).
-  static int localLightSlots(int lights) {
-    return lights <= 2 ? std::max(lights, 0) : lights <= 4 ? 4 : kMaxLocalLights;
-  }
+  // The slots a program has for `lights` local lights: none, or all of them, of which it
+  // lights with as many as reach (uLocalCount). Two programs serve every count: each program
+  // costs the driver memory and a translation, and most surfaces are reached by none.
+  static int localLightSlots(int lights) { return lights > 0 ? kMaxLocalLights : 0; }
 
   std::uint32_t packed() const;
   bool operator==(const ShaderKey& o) const { return packed() == o.packed(); }

@@ -251,6 +251,22 @@ TEST_F(SceneRenderTest, StaticSceneryIsMergedAndAPieceThatChangesLeavesTheMerge)
   EXPECT_TRUE(near(at(right, 32), kRed));
 }
 
+// Far enough to span a few pixels, a round mesh draws with its low-detail version.
+TEST_F(SceneRenderTest, ASphereFarAwayDrawsWithFewerTriangles) {
+  addCamera(Vec3(0, 0, -5));
+  MeshRenderer* ball = addMesh("Sphere", Vec3(0), Vec3(4.0f), kRed);
+  const std::uint64_t full = ball->mesh->triangleCount(),
+                      low = ball->mesh->lowDetail->triangleCount();
+  ASSERT_LT(low * 4, full);
+  step();
+  EXPECT_EQ(renderer().stats().triangles, full);
+  EXPECT_TRUE(near(at(32, 32), kRed));
+  ball->transform().setPosition(Vec3(0, 0, 120));  // about two pixels across
+  step();
+  EXPECT_EQ(renderer().stats().triangles, low);
+  EXPECT_TRUE(near(at(32, 32), kRed)) << "still there";
+}
+
 TEST_F(SceneRenderTest, ACameraDrawsIntoItsRenderTexture) {
   auto target = std::make_shared<RenderTexture>(16, 16);
   Camera* mapCam = addCamera(Vec3(100, 0, -5), kGreen);
