@@ -24,7 +24,10 @@ bool SdlAudioBackend::start(VoiceMixer& mixer, std::string*) {
   stop();
   mixer_ = &mixer;
   // The backend joins the worker when it stops or goes, so the worker may use it until then.
-  opener_ = std::thread([this] { open(); });
+  opener_ = std::thread([this] {
+    open();
+    SDL_TLSCleanup();  // what SDL keeps for a thread it did not start goes with it
+  });
   return true;
 }
 
