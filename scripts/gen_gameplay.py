@@ -185,6 +185,18 @@ def panel(name, children, color=(0.03, 0.05, 0.1, 0.78), active=False, comps=Non
 
 
 CENTER = ((0.5, 0.5), (0.5, 0.5))
+
+
+def load_bar(path, pos=(0, -90), width=560, fill=(1.0, 0.78, 0.16, 1)):
+    """A loading screen's bar, filled by SceneLoadBar as the scene load goes on; `path` is the
+    bar's own object path."""
+    return obj("Bar", comps=[rt(CENTER[0], CENTER[1], pos, (width, 30)), img((0.08, 0.11, 0.2, 1), "Rounded"),
+                             {"type": "SceneLoadBar", "fill": path + "/Fill:Image", "label": path + "/Percent:Text"}],
+               children=[obj("Fill", comps=[rt(FULL[0], FULL[1], (0, 0), (-10, -10)),
+                                            img(fill, fillMethod="Horizontal", raycastTarget=False)]),
+                         label("Percent", "0%", 24, anchors=((1, 0), (1, 1)), pos=(56, 0), sz=(100, 0), bold=True)])
+
+
 PANEL_BG = (0.03, 0.05, 0.1, 0.8)
 GREEN = (0.15, 0.65, 0.3, 1)
 BLUE = (0.15, 0.45, 0.85, 1)
@@ -1057,7 +1069,8 @@ def gameplay_canvas():
         button("Next", "NEXT", CENTER, (0, 0), (200, 80), ORANGE,
                [binding("@/GameController", "GameController", "Tutorial_Handle")])]))
     kids.append(panel("Loading", [label("Text", "Loading...", 48, bold=True)], (0, 0, 0, 0.85)))
-    kids.append(panel("LoadingPanel", [label("Text", "Loading...", 48, bold=True)], (0.02, 0.03, 0.06, 1)))
+    kids.append(panel("LoadingPanel", [label("Text", "Loading...", 48, bold=True),
+                                       load_bar("@/Canvas/LoadingPanel/Bar")], (0.02, 0.03, 0.06, 1)))
     return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
                children=kids)
 
@@ -1248,15 +1261,21 @@ COUNTDOWN = [(3, 0), (3, 0), (4, 0), (4, 0), (4, 30), (4, 30), (4, 30), (5, 0), 
              (5, 30), (5, 30), (6, 0), (6, 0)]
 
 
+def level_rule(name):
+    """An int constant of the game's level rules (src/state/level_rules.h), a number or another
+    constant's name."""
+    text = open(os.path.join(ROOT, "src", "state", "level_rules.h")).read()
+    m = re.search(r"\b%s\s*=\s*(\w+)\s*;" % name, text)
+    if not m:
+        raise SystemExit("gen_gameplay: %s not found in src/state/level_rules.h" % name)
+    value = m.group(1)
+    return int(value) if value.isdigit() else level_rule(value)
+
+
 def check_level_rules(table):
     """The level table and the countdown above against the game's own rules (state/level_rules.h)."""
     text = open(os.path.join(ROOT, "src", "state", "level_rules.h")).read()
-
-    def constant(name):
-        m = re.search(r"\b%s\s*=\s*(\d+)\s*;" % name, text)
-        if not m:
-            raise SystemExit("gen_gameplay: %s not found in src/state/level_rules.h" % name)
-        return int(m.group(1))
+    constant = level_rule
 
     rows = re.search(r"kWinterCountdown\[\]\s*=\s*\{(.*?)\};", text, re.S)
     if not rows:

@@ -184,6 +184,8 @@ def sprites():
     s["Panel"] = {"texture": "ui_panel", "border": [30, 30, 30, 30]}
     s["Button"] = {"texture": "ui_button", "border": [32, 32, 32, 32]}
     s["Bar"] = {"texture": "ui_bar", "border": [20, 20, 20, 20]}
+    s["Rim"] = {"texture": "ui_rim", "border": [32, 32, 32, 32]}
+    s["LevelWinter"] = {"texture": "level_winter", "border": [40, 40, 40, 40]}
     return {"assets/textures/%s.json" % k: v for k, v in s.items()}
 
 
@@ -537,124 +539,343 @@ def reward_congrats():
     return modal("RewardCongratsPannel", box_)
 
 
-# Panels the next step fills: their objects, names and fields are here already.
+# ---------------------------------------------------------------------------------------------
+# The mode and level selection
 
-def mode_card(name, title, color, x):
-    return obj(name, comps=[rt(CENTER[0], CENTER[1], (x, -10), (300, 360)), image("Panel", color, sliced=True)],
+SELECTION = "@/Canvas/LevelSelectionPanel"
+SUMMER_LEVELS = g.level_rule("kSummerLevels")
+WINTER_LEVELS = g.level_rule("kWinterLevels")
+
+
+def selection_call(operation, arg=None):
+    return binding(SELECTION, "LevelSelection", operation, arg)
+
+
+def page_title(title, icon, color):
+    half = len(title) * 17  # about half the title's width at this size
+    return obj("Title", comps=[rt(TOP[0], TOP[1], (0, -58), (720, 80))], children=[
+        picture("Icon", "icon_" + icon, CENTER, (-half - 16, 0), (56, 56), color=color),
+        label("Text", title, 50, pos=(32, 0), color=GOLD, outline=True)])
+
+
+def mode_card(name, title, subtitle, art, color, x, mode, ribbon=None):
+    """A card of the mode page. Child 0 is its highlight when chosen, child 1 a second marker
+    (here the hint on the mode to begin with), both hidden by a press on any card."""
+    marker = obj("Marker", active=ribbon is not None, comps=[
+        rt(TOP_RIGHT[0], TOP_RIGHT[1], (-10, 8), (190, 44), (1, 0.5)), image("Button", GREEN, sliced=True, raycast=False,
+                                                                            borderScale=0.6)],
+        children=[label("Text", ribbon or "", 20)])
+    go = obj("Go", comps=[rt(BOTTOM[0], BOTTOM[1], (0, 46), (210, 60)), image("Button", color, sliced=True, raycast=False)],
+             children=[picture("Icon", "icon_play", LEFT, (36, 0), (30, 30)), label("Text", "PLAY", 28, pos=(16, 2))])
+    return obj(name, comps=[rt(CENTER[0], CENTER[1], (x, -24), (330, 430)), image("Panel", WHITE, sliced=True),
+                            {"type": "Button", "onClick": [selection_call("OnSelectModes", mode)],
+                             "pressedColor": [0.8, 0.8, 0.8, 1]}],
                children=[
-                   obj("Highlight", active=False, comps=[rt((0, 0), (1, 1), (0, 0), (16, 16)),
-                                                        image("Button", GOLD, sliced=True, raycast=False)]),
-                   obj("Marker", active=False, comps=[rt(TOP_RIGHT[0], TOP_RIGHT[1], (-30, -30), (40, 40)),
-                                                     image("icon_check", GREEN, raycast=False)]),
-                   label("Title", title, 38, ((0, 1), (1, 1)), (0, -52), (0, 50), color=WHITE, outline=True)])
+                   obj("Highlight", active=False, comps=[rt((0, 0), (1, 1), (0, 0), (26, 26)),
+                                                        image("Rim", GOLD, sliced=True, raycast=False)]),
+                   marker,
+                   picture("Art", art, TOP, (0, -112), (294, 189)),
+                   label("Title", title, 38, ((0, 0.5), (1, 0.5)), (0, -52), (0, 50), color=WHITE, outline=True),
+                   label("Subtitle", subtitle, 18, ((0, 0.5), (1, 0.5)), (0, -92), (0, 30), color=SOFT, shadow=False),
+                   go])
+
+
+def mode_page():
+    return obj("ModeSelection", comps=[rt(*FULL)], children=[
+        page_title("SELECT MODE", "road", SOFT),
+        mode_card("Summer", "SUMMER", "%d LEVELS: PASSENGERS, JOBS" % SUMMER_LEVELS, "card_summer", ORANGE, -370,
+                  "Summer", ribbon="START HERE"),
+        mode_card("Free", "FREE DRIVE", "THE WHOLE TOWN, NO RUSH", "card_free", GREEN, 0, "Free"),
+        mode_card("Winter", "WINTER", "%d LEVELS AGAINST THE CLOCK" % WINTER_LEVELS, "card_winter", BLUE, 370, "Winter"),
+        round_button("Back", "back", TOP_LEFT, (72, -58), GREY, [selection_call("GenericFunctionLevelSelection", "Back")],
+                     size=72)])
+
+
+SUMMER_FIRST_X = 260  # the first button's centre in the list's content: room for the start flag
+SUMMER_STEP = 210
+SUMMER_RISE = 42  # the trail goes up and down by this much
+SUMMER_SIZE = 150
+
+
+def summer_y(k):
+    return SUMMER_RISE if k % 2 else -SUMMER_RISE
+
+
+def summer_button(k):
+    """Level k+1: locked face, child 0 the unlocked face, child 1 the path on to the next level."""
+    number = k + 1
+    dx, dy = SUMMER_STEP, summer_y(k + 1) - summer_y(k)
+    length = math.hypot(dx, dy) - SUMMER_SIZE - 8
+    path = obj("Path", rot=[0, 0, math.degrees(math.atan2(dy, dx))], active=number < SUMMER_LEVELS,
+               comps=[rt(CENTER[0], CENTER[1], (dx / 2, dy / 2), (round(length, 1), 14)),
+                      image("path_locked", raycast=False)])
+    unlocked = obj("Unlocked", active=False, comps=[rt(*FULL), image("level_summer", raycast=False)], children=[
+        label("Number", str(number), 62, pos=(0, 4), outline=True)])
+    kids = [unlocked, path,
+            label("Caption", "LEVEL %d" % number, 20, BOTTOM, (0, -22), (200, 30), color=SOFT, shadow=False)]
+    if number == 1:
+        kids.append(obj("Start", comps=[rt(CENTER[0], CENTER[1], (-150, 0), (120, 120))], children=[
+            picture("Icon", "icon_flag", CENTER, (0, 18), (64, 64), color=GREEN),
+            label("Text", "START", 24, BOTTOM, (0, 10), (160, 30), color=GREEN)]))
+    if number == SUMMER_LEVELS:
+        kids.append(obj("Finish", comps=[rt(CENTER[0], CENTER[1], (230, 0), (220, 160))], children=[
+            picture("Icon", "icon_trophy", CENTER, (0, 24), (96, 96), color=GOLD),
+            label("Text", "SUMMER CHAMPION", 22, BOTTOM, (0, 0), (260, 30), color=GOLD)]))
+    return obj("Level%d" % number, comps=[
+        rt((0, 0.5), (0, 0.5), (SUMMER_FIRST_X + k * SUMMER_STEP, summer_y(k)), (SUMMER_SIZE, SUMMER_SIZE)),
+        image("level_locked"),
+        {"type": "Button", "interactable": False, "pressedColor": [0.8, 0.8, 0.8, 1], "disabledColor": [1, 1, 1, 1]},
+        {"type": "TweenAnimation", "animationType": "PunchScale", "punch": [0.12, 0.12, 0], "duration": 1.2,
+         "vibrato": 3, "elasticity": 0.6, "loops": -1, "autoPlay": False}],
+        children=kids)
+
+
+def summer_page():
+    page = SELECTION + "/SummerLevelsPannel"
+    buttons = [summer_button(k) for k in range(SUMMER_LEVELS)]
+    for k, b in enumerate(buttons):
+        b["components"][2]["onClick"] = [selection_call("OnLevelSelectSummer", k + 1)]
+    width = SUMMER_FIRST_X + (SUMMER_LEVELS - 1) * SUMMER_STEP + 400  # room for the trophy
+    content = obj("Content", comps=[rt((0, 0), (0, 1), (0, 0), (width, 0), (0, 0.5))], children=buttons)
+    return obj("SummerLevelsPannel", active=False, comps=[rt(*FULL)], children=[
+        page_title("SUMMER LEVELS", "sun", GOLD),
+        obj("Road", comps=[rt((0, 0.5), (1, 0.5), (0, -12), (-40, 380)), image("Panel", (1, 1, 1, 0.94), sliced=True,
+                                                                               raycast=False)]),
+        obj("List", comps=[rt((0, 0.5), (1, 0.5), (0, -12), (-60, 360)), image("White", (0, 0, 0, 0)),
+                           {"type": "RectMask"},
+                           {"type": "ScrollRect", "content": page + "/List/Content:RectTransform", "vertical": False},
+                           {"type": "ScrollViewTargetElement", "scrollRect": page + "/List:ScrollRect",
+                            "contentPanel": page + "/List/Content:RectTransform", "offset": 380}],
+            children=[content]),
+        label("Hint", "DRAG THE ROAD TO SEE EVERY LEVEL", 20, BOTTOM, (0, 60), (700, 30), color=SOFT, shadow=False),
+        round_button("Back", "back", TOP_LEFT, (72, -58), GREY,
+                     [selection_call("GenericFunctionLevelSelection", "BackMode")], size=72)])
+
+
+def winter_button(k):
+    """Winter level k+1: child 0 its lock, then its number and its countdown."""
+    minutes, seconds = g.COUNTDOWN[k]
+    lock = obj("Lock", comps=[rt(*FULL), image("Button", (0.05, 0.07, 0.16, 0.74), sliced=True, raycast=False)],
+               children=[obj("Badge", comps=[rt(TOP_RIGHT[0], TOP_RIGHT[1], (-14, -14), (50, 50)),
+                                             image("Circle", (0.1, 0.12, 0.22, 1), raycast=False)],
+                             children=[picture("Icon", "icon_lock", CENTER, (0, 1), (30, 30), color=SOFT)])])
+    col, row = k % 5, k // 5
+    return obj("Level%d" % (k + 1), comps=[
+        rt(CENTER[0], CENTER[1], (-440 + col * 220, 150 - row * 168), (184, 142)),
+        image("LevelWinter", sliced=True),
+        {"type": "Button", "onClick": [selection_call("OnLevelSelectWinter", k + 1)], "pressedColor": [0.8, 0.8, 0.8, 1]}],
+        children=[lock, label("Number", str(k + 1), 54, pos=(0, 12), outline=True),
+                  obj("Time", comps=[rt(BOTTOM[0], BOTTOM[1], (0, 26), (120, 30))], children=[
+                      picture("Icon", "icon_snow", LEFT, (12, 0), (22, 22), color=WHITE),
+                      label("Text", "%d:%02d" % (minutes, seconds), 20, pos=(12, 0), color=WHITE)])])
+
+
+def winter_page():
+    buttons = [winter_button(k) for k in range(WINTER_LEVELS)]
+    return obj("WinterLevelsPannel", active=False, comps=[rt(*FULL)], children=buttons + [
+        page_title("WINTER LEVELS", "snow", (0.75, 0.88, 1, 1)),
+        label("Hint", "BEAT THE CLOCK TO OPEN THE NEXT LEVEL", 20, BOTTOM, (0, 44), (700, 30), color=SOFT,
+              shadow=False),
+        round_button("Back", "back", TOP_LEFT, (72, -58), GREY,
+                     [selection_call("GenericFunctionLevelSelection", "BackMode")], size=72)])
+
+
+def loading_panel(name, path):
+    """The screen shown while the play scene loads: the logo, a bus on its way and the load's bar."""
+    return obj(name, active=False, comps=[rt(*FULL), image("White", (0.03, 0.05, 0.12, 1))], children=[
+        obj("Shade", comps=[rt((0, 0.55), (1, 1)), image("shade_top", (0.25, 0.4, 0.9, 0.5), raycast=False)]),
+        label("Logo", "COACHLINE", 96, CENTER, (0, 170), (900, 120), color=GOLD, outline=True),
+        picture("Bus", "pic_bus", CENTER, (0, 40), (240, 120), color=(1.0, 0.8, 0.2, 1)),
+        label("Label", "LOADING...", 28, CENTER, (0, -50), (600, 40), color=SOFT),
+        g.load_bar(path + "/Bar", pos=(0, -100)),
+        paragraph("Tip", "Tip: brake before the bends, your passengers will thank you.", 22,
+                  BOTTOM, (0, 70), (900, 40))])
 
 
 def level_selection_panel():
-    back = [set_active("@/Canvas/MenuPanel", True), set_active("@/Canvas/LevelSelectionPanel", False)]
-    modes = obj("ModeSelection", comps=[rt(*FULL)], children=[
-        label("Title", "SELECT MODE", 54, TOP, (0, -62), (700, 80), color=GOLD, outline=True),
-        mode_card("Summer", "SUMMER", ORANGE, -340),
-        mode_card("Free", "FREE DRIVE", GREEN, 0),
-        mode_card("Winter", "WINTER", BLUE, 340)])
-    summer_buttons = [obj("Level%d" % (k + 1), comps=[rt((0, 0.5), (0, 0.5), (110 + k * 190, 0), (160, 160)),
-                                                      image("Button", GREY, sliced=True), {"type": "Button", "interactable": False}],
-                          children=[obj("Unlocked", active=False, comps=[rt(*FULL), image("Button", ORANGE, sliced=True, raycast=False)]),
-                                    obj("Path", comps=[rt((1, 0.5), (1, 0.5), (15, 0), (30, 8)), image("White", GREY, raycast=False)]),
-                                    label("Number", str(k + 1), 48)])
-                      for k in range(20)]
-    content = obj("Content", comps=[rt((0, 0), (0, 1), (0, 0), (20 * 190 + 40, 0), (0, 0.5))], children=summer_buttons)
-    summer = obj("SummerLevelsPannel", active=False, comps=[rt(*FULL)], children=[
-        obj("List", comps=[rt((0, 0.5), (1, 0.5), (0, 0), (-80, 220)), {"type": "RectMask"},
-                           {"type": "ScrollRect", "content": "@/Canvas/LevelSelectionPanel/SummerLevelsPannel/List/Content:RectTransform",
-                            "vertical": False},
-                           {"type": "ScrollViewTargetElement",
-                            "scrollRect": "@/Canvas/LevelSelectionPanel/SummerLevelsPannel/List:ScrollRect",
-                            "contentPanel": "@/Canvas/LevelSelectionPanel/SummerLevelsPannel/List/Content:RectTransform"}],
-            children=[content])])
-    winter_buttons = [obj("Level%d" % (k + 1), comps=[rt(CENTER[0], CENTER[1], (-420 + (k % 5) * 210, 120 - (k // 5) * 170), (170, 140)),
-                                                      image("Button", BLUE, sliced=True), {"type": "Button"}],
-                          children=[obj("Lock", comps=[rt(*FULL), image("Button", (0.1, 0.12, 0.2, 0.8), sliced=True, raycast=False)],
-                                        children=[picture("Icon", "icon_lock", CENTER, (0, 0), (56, 56), color=SOFT)]),
-                                    label("Number", str(k + 1), 44)])
-                      for k in range(15)]
-    winter = obj("WinterLevelsPannel", active=False, comps=[rt(*FULL)], children=winter_buttons)
-    loading = obj("LoadingPanel", active=False, comps=[rt(*FULL), image("White", (0.03, 0.05, 0.1, 1))],
-                  children=[label("Label", "LOADING...", 48, color=GOLD, outline=True)])
     return obj("LevelSelectionPanel", active=False, comps=[
-        rt(*FULL), image("White", (0.02, 0.03, 0.08, 0.55)),
+        rt(*FULL), image("White", (0.02, 0.03, 0.08, 0.72)),
         {"type": "LevelSelection", "MainMenuPannel": "@/Canvas/MenuPanel", "VehicleSelectionPannel": "@/Canvas/StorePanel",
-         "LevelSelectionPannel": "@/Canvas/LevelSelectionPanel",
-         "ModeSelection": "@/Canvas/LevelSelectionPanel/ModeSelection",
-         "SummerLevelsPannel": "@/Canvas/LevelSelectionPanel/SummerLevelsPannel",
-         "SummerLevelsContant": "@/Canvas/LevelSelectionPanel/SummerLevelsPannel/List/Content",
-         "WinterLevelsPannel": "@/Canvas/LevelSelectionPanel/WinterLevelsPannel",
-         "Loading": "@/Canvas/LevelSelectionPanel/LoadingPanel",
-         "loading_Panel": "@/Canvas/LevelSelectionPanel/LoadingPanel",
+         "LevelSelectionPannel": SELECTION,
+         "ModeSelection": SELECTION + "/ModeSelection",
+         "SummerLevelsPannel": SELECTION + "/SummerLevelsPannel",
+         "SummerLevelsContant": SELECTION + "/SummerLevelsPannel/List/Content",
+         "WinterLevelsPannel": SELECTION + "/WinterLevelsPannel",
+         "Loading": SELECTION + "/LoadingPanel",
+         "loading_Panel": SELECTION + "/LoadingPanel",
+         "levelsCompletLineSprite": "path_done",
          "newtouchcontroll": "choice_buttons_on", "oldtouchcontroll": "choice_buttons_off",
          "newstreecontroll": "choice_wheel_on", "oldstreecontroll": "choice_wheel_off"}], children=[
-        modes, summer, winter, loading,
-        round_button("Back", "back", TOP_LEFT, (72, -58), GREY, back, size=72)])
+        mode_page(), summer_page(), winter_page(), loading_panel("LoadingPanel", SELECTION + "/LoadingPanel")])
 
 
-DAILY = [100, 150, 200, 300, 400, 500, 1000]
+# ---------------------------------------------------------------------------------------------
+# The daily reward
+
+# Coins by day of the cycle, rising to the chest of day 7, with the picture and text of each.
+DAILY = [(100, "reward_coins_1", "A few coins to start the week"),
+         (150, "reward_coins_1", "Back again: a little more"),
+         (200, "reward_coins_2", "Day three: a stack of coins"),
+         (300, "reward_coins_2", "Halfway through the week"),
+         (400, "reward_coins_3", "A heap for a loyal driver"),
+         (500, "reward_coins_3", "One more day to the chest"),
+         (1000, "reward_chest", "The week's treasure chest!")]
+DAILY_PANEL = "@/Canvas/DailyRewardsPanel"
+DAILY_POPUP = "@/Canvas/ClaimRewardPopup"
+
+
+def day_card(k, coins, picture_name):
+    """Day k+1: child 0 marks the next day to claim, child 1 a day already paid."""
+    last = k == len(DAILY) - 1
+    size = (420, 176) if last else (196, 176)
+    x = -318 + (k % 4) * 212 if k < 4 else -318 + (k - 4) * 212
+    if last:
+        x = -318 + 2 * 212 + 106
+    kids = [
+        obj("Next", active=False, comps=[rt((0, 0), (1, 1), (0, 0), (20, 20)), image("Rim", GOLD, sliced=True,
+                                                                                   raycast=False)]),
+        obj("Claimed", active=False, comps=[rt(*FULL), image("Panel", (0.45, 0.95, 0.55, 1), sliced=True,
+                                                             raycast=False)],
+            children=[obj("Badge", comps=[rt(TOP_RIGHT[0], TOP_RIGHT[1], (-6, -6), (44, 44)),
+                                          image("Circle", GREEN, raycast=False)],
+                          children=[picture("Icon", "icon_check", CENTER, (0, 0), (28, 28))])]),
+        label("Day", "DAY %d" % (k + 1), 22, ((0, 1), (1, 1)), (0, -22), (0, 30), color=SOFT),
+        picture("Picture", picture_name, CENTER, (0, 4), (150, 115) if last else (110, 80)),
+        obj("Amount", comps=[rt(BOTTOM[0], BOTTOM[1], (0, 22), (150, 34))], children=[
+            picture("Coin", "icon_coin", LEFT, (16, 0), (26, 26)),
+            label("Text", "{:,}".format(coins), 26, pos=(14, 0), color=GOLD)])]
+    return obj("Day%d" % (k + 1), comps=[rt(CENTER[0], CENTER[1], (x, 88 - (k // 4) * 196), size),
+                                         image("Panel", (0.72, 0.82, 1, 1), sliced=True, raycast=False)],
+               children=kids)
 
 
 def daily_rewards_panel():
-    days = [obj("Day%d" % (k + 1), comps=[rt(CENTER[0], CENTER[1], (-330 + (k % 4) * 220, 80 - (k // 4) * 200),
-                                             (190, 180)), image("Panel", (0.75, 0.85, 1, 1), sliced=True, raycast=False)],
-                children=[label("Day", "DAY %d" % (k + 1), 24, ((0, 1), (1, 1)), (0, -26), (0, 30), color=SOFT),
-                          picture("Coin", "icon_coin", CENTER, (0, 0), (64, 64)),
-                          label("Amount", str(c), 30, ((0, 0), (1, 0)), (0, 30), (0, 36), color=GOLD)])
-            for k, c in enumerate(DAILY)]
-    claim = button("Claim", "CLAIM", "gift", BOTTOM, (330, 160), (200, 80), GREEN, [], font=28)
+    days = [day_card(k, coins, pic) for k, (coins, pic, _) in enumerate(DAILY)]
+    claim = button("Claim", "Claim", "gift", BOTTOM, (0, 56), (300, 86), GREEN,
+                   [binding("@/DailyReward", "DailyReward", "ClaimReward")], font=32)
     claim["children"][-1]["name"] = "ClaimText"
-    popup = modal("ClaimPopup", panel_box("Box", (420, 300), title="REWARD", children=[
-        obj("Reward", comps=[rt(*FULL)], children=[
-            picture("Image", "icon_coin", CENTER, (0, 30), (90, 90)),
-            label("Details", "", 24, ((0, 0), (1, 0)), (0, 80), (0, 30), color=SOFT),
-            label("Amount", "", 30, ((0, 0), (1, 0)), (0, 40), (0, 36), color=GOLD)])]))
     # The daily-reward picture wobbles while the panel is open.
-    wobble = picture("Gift", "icon_gift", BOTTOM, (150, 160), (96, 96), color=GOLD, extra=[
-        {"type": "AnimationScript", "DailyrewardImg": "@/Canvas/DailyRewardsPanel/Box/Gift:Image"}])
-    box_ = panel_box("Box", (960, 600), title="DAILY REWARDS", close=[menu_action("DailyRewardsOff")],
-                     children=days + [wobble, claim])
-    root = "@/Canvas/DailyRewardsPanel"
-    return obj("DailyRewardsPanel", active=False, comps=[
-        rt(*FULL), image("White", (0.01, 0.02, 0.06, 0.62)),
-        {"type": "DailyReward", "rewards": [{"coins": c, "sprite": "icon_coin", "dayDetails": "Day %d" % (k + 1)}
-                                            for k, c in enumerate(DAILY)],
-         "dailyRewardPanel": root, "ClaimbtnText": root + "/Box/Claim/ClaimText:Text",
-         "ClaimDailyRewardConfirmPanel": root + "/ClaimPopup", "ClaimRewardImg": root + "/ClaimPopup/Box/Reward"}],
-        children=[box_, popup])
+    wobble = picture("Gift", "icon_gift", TOP_LEFT, (58, -62), (74, 74), color=GOLD, extra=[
+        {"type": "AnimationScript", "DailyrewardImg": DAILY_PANEL + "/Box/Gift:Image"}])
+    hint = label("Hint", "COME BACK EVERY DAY - MISS A DAY AND IT STARTS AGAIN", 18, TOP, (0, -92), (860, 26),
+                 color=SOFT, shadow=False)
+    box_ = panel_box("Box", (980, 640), title="DAILY REWARDS", close=[menu_action("DailyRewardsOff")],
+                     children=[hint] + days + [wobble, claim])
+    return obj("DailyRewardsPanel", active=False, comps=[rt(*FULL), image("White", (0.01, 0.02, 0.06, 0.62))],
+               children=[box_])
 
 
-SHOP = [(1, "BUSES 1 + 2", 5000, "bus"), (2, "BUSES 3 + 4", 10000, "bus"), (5, "ALL BUSES", 18000, "bus"),
-        (3, "10 + 10 LEVELS", 10000, "star"), (4, "15 WINTER LEVELS", 20000, "star"), (6, "EVERY LEVEL", 30000, "star")]
+def claim_popup():
+    """The pop-up of a claim: child 0 of Reward the day's picture, child 1 its text, child 2 the amount."""
+    box_ = panel_box("Box", (540, 440), title="REWARD!", children=[
+        obj("Reward", comps=[rt(*FULL)], children=[
+            picture("Image", "reward_coins_1", CENTER, (0, 58), (150, 110)),
+            label("Details", "", 24, ((0, 0), (1, 0)), (0, 180), (-40, 32), color=SOFT, shadow=False),
+            label("Amount", "", 44, ((0, 0), (1, 0)), (0, 134), (0, 52), color=GOLD, outline=True)]),
+        button("Ok", "GREAT!", "check", BOTTOM, (0, 60), (240, 76), GREEN,
+               [binding("@/DailyReward", "DailyReward", "CloseRewards")], font=28)])
+    return modal("ClaimRewardPopup", box_)
+
+
+def daily_reward():
+    """The daily reward's rules, beside its panel: it lives on while the panel is closed, for the
+    pop-up and the payout."""
+    return obj("DailyReward", comps=[{
+        "type": "DailyReward",
+        "rewards": [{"coins": c, "sprite": pic, "dayDetails": text} for c, pic, text in DAILY],
+        "maxStreakCount": len(DAILY),
+        "dailyRewardPanel": DAILY_PANEL, "ClaimbtnText": DAILY_PANEL + "/Box/Claim/ClaimText:Text",
+        "ClaimDailyRewardConfirmPanel": DAILY_POPUP, "ClaimRewardImg": DAILY_POPUP + "/Box/Reward",
+        "dayCards": [DAILY_PANEL + "/Box/Day%d" % (k + 1) for k in range(len(DAILY))]}])
+
+
+# ---------------------------------------------------------------------------------------------
+# The coin shop
+
+SHOP = "@/Canvas/ShopPanel"
+# Val, title, what it gives, price, confirmation panel, picture
+SHOP_OFFERS = [
+    (1, "CITY PAIR", "City Hopper + Metro Liner", 5000, "confermationForTrucks", ("bus", [0, 1])),
+    (2, "COACH PAIR", "Country Cruiser + Grand Tourer", 10000, "confermationForTrucks", ("bus", [2, 3])),
+    (5, "WHOLE FLEET", "All four buses", 18000, "confermationForTrucks", ("bus", [0, 1, 2, 3])),
+    (3, "LEVEL PACK", "10 Summer + 10 Winter levels", 10000, "confermationForLevels", ("levels", "card_summer")),
+    (4, "WINTER PACK", "All %d Winter levels" % WINTER_LEVELS, 20000, "confermationForLevels", ("levels", "card_winter")),
+    (6, "EVERY LEVEL", "All %d Summer + %d Winter" % (SUMMER_LEVELS, WINTER_LEVELS), 30000, "confermationForLevels",
+     ("levels", "card_free")),
+]
+BUS_TINTS = [(1.0, 0.8, 0.2, 1), (0.35, 0.6, 1.0, 1), (0.4, 0.85, 0.45, 1), (1.0, 0.42, 0.38, 1)]  # as the garage's
+
+
+def offer_picture(kind):
+    if kind[0] == "bus":  # the garage's buses by their colours, overlapping
+        buses = kind[1]
+        step = 100 / max(len(buses) - 1, 1)
+        return obj("Picture", comps=[rt(CENTER[0], CENTER[1], (0, 26), (260, 110))], children=[
+            picture("Bus%d" % b, "pic_bus", CENTER, (-50 + j * step, 14 - j * 10), (150, 75), color=BUS_TINTS[b])
+            for j, b in enumerate(buses)])
+    return obj("Picture", comps=[rt(CENTER[0], CENTER[1], (0, 20), (200, 110))], children=[
+        picture("Art", kind[1], CENTER, (0, 0), (160, 103))])
+
+
+def price_tag(price):
+    return obj("Price", comps=[rt(BOTTOM[0], BOTTOM[1], (0, 34), (200, 52)), image("Button", ORANGE, sliced=True,
+                                                                               raycast=False)],
+               children=[picture("Coin", "icon_coin", LEFT, (28, 0), (36, 36)),
+                         label("Amount", "{:,}".format(price), 28, pos=(18, 2))])
+
+
+def shop_offer(k, val, title, gives, price, confirm, kind):
+    others = [o for o in SHOP_OFFERS if o[4] == confirm]
+    # The offer opens its group's confirmation with this offer's question in it.
+    clicks = [menu_action("ConformTruck" if confirm == "confermationForTrucks" else "ConformLevels")]
+    clicks += [set_active("%s/%s/Box/Offer%d" % (SHOP, confirm, o[0]), o[0] == val) for o in others]
+    tile = obj("Offer%d" % val, comps=[
+        rt(CENTER[0], CENTER[1], (-310 + (k % 3) * 310, 108 - (k // 3) * 252), (290, 236)),
+        image("Panel", (0.72, 0.82, 1, 1), sliced=True),
+        {"type": "Button", "onClick": clicks, "pressedColor": [0.8, 0.8, 0.8, 1]}], children=[
+        label("Title", title, 24, ((0, 1), (1, 1)), (0, -24), (0, 30), color=WHITE),
+        offer_picture(kind),
+        label("Gives", gives, 17, ((0, 0), (1, 0)), (0, 76), (-16, 24), color=SOFT, shadow=False),
+        price_tag(price)])
+    return tile
+
+
+def confirmation(name, title):
+    offers = []
+    for val, offer_title, gives, price, confirm, kind in SHOP_OFFERS:
+        if confirm != name:
+            continue
+        offers.append(obj("Offer%d" % val, active=False, comps=[rt(*FULL)], children=[
+            paragraph("Message", "%s for %s coins?" % (gives, "{:,}".format(price)), 26, ((0, 0.5), (1, 0.5)),
+                      (0, 36), (-80, 70), color=WHITE),
+            button("Yes", "BUY", "cart", BOTTOM, (-125, 60), (220, 80), GREEN,
+                   [binding(MENU, "MainMenuController", "UnlockShopsThings", val),
+                    set_active("%s/%s" % (SHOP, name), False)])]))
+    no = button("No", "CANCEL", "close", BOTTOM, (125, 60), (220, 80), GREY, [set_active("%s/%s" % (SHOP, name), False)],
+                font=26)
+    return modal(name, panel_box("Box", (560, 330), title=title, children=offers + [no]))
+
+
+def shop_result(name, title, icon, message, color):
+    return modal(name, panel_box("Box", (560, 360), title=title, children=[
+        picture("Icon", icon, CENTER, (0, 50), (90, 90), color=color),
+        paragraph("Message", message, 22, ((0, 0.5), (1, 0.5)), (0, -30), (-80, 60)),
+        button("Ok", "OK", None, BOTTOM, (0, 58), (200, 76), BLUE, [set_active("%s/%s" % (SHOP, name), False)])]))
 
 
 def shop_panel():
-    offers = []
-    for k, (val, title, price, icon) in enumerate(SHOP):
-        offers.append(obj("Offer%d" % val, comps=[
-            rt(CENTER[0], CENTER[1], (-290 + (k % 3) * 290, 70 - (k // 3) * 210), (260, 190)),
-            image("Panel", (0.75, 0.85, 1, 1), sliced=True)], children=[
-            picture("Icon", "icon_" + icon, CENTER, (0, 34), (64, 64), color=GOLD),
-            label("Title", title, 22, ((0, 1), (1, 1)), (0, -24), (0, 30)),
-            obj("Price", comps=[rt((0.5, 0), (0.5, 0), (0, 34), (180, 46)), image("Bar", WHITE, sliced=True, raycast=False)],
-                children=[picture("Coin", "icon_coin", LEFT, (26, 0), (36, 36)),
-                          label("Amount", str(price), 24, pos=(18, 0), sz=(-50, 0), color=GOLD)])]))
-    confirm = [modal(n, panel_box("Box", (520, 300), title=t, children=[
-        paragraph("Message", "Unlock this offer with your coins?", 24, ((0, 0.5), (1, 0.5)), (0, 30), (-80, 60)),
-        button("No", "CANCEL", "close", BOTTOM, (0, 60), (220, 76), GREY, [set_active("@/Canvas/ShopPanel/" + n, False)],
-               font=26)]))
-        for n, t in (("confermationForTrucks", "BUY BUSES?"), ("confermationForLevels", "UNLOCK LEVELS?"))]
-    result = [modal(n, panel_box("Box", (520, 300), title=t, children=[
-        picture("Coin", "icon_coin", CENTER, (0, 30), (80, 80)),
-        button("Ok", "OK", None, BOTTOM, (0, 56), (200, 76), BLUE, [set_active("@/Canvas/ShopPanel/" + n, False)])]))
-        for n, t in (("NotEnoughCoins", "NOT ENOUGH COINS"), ("congratsPanel", "UNLOCKED!"))]
-    box_ = panel_box("Box", (960, 600), title="SHOP", close=[menu_action("ShopOff")], children=offers)
-    return obj("ShopPanel", active=False, comps=[rt(*FULL), image("White", (0.01, 0.02, 0.06, 0.62))],
-               children=[box_] + confirm + result)
+    offers = [shop_offer(k, *o) for k, o in enumerate(SHOP_OFFERS)]
+    coins = obj("Coins", comps=[rt(TOP_LEFT[0], TOP_LEFT[1], (30, -36), (230, 52), (0, 0.5)),
+                                image("Bar", WHITE, sliced=True, raycast=False)],
+                children=[picture("Coin", "icon_coin", LEFT, (4, 0), (52, 52), pivot=(0, 0.5)),
+                          obj("CoinsText", comps=[rt((0, 0), (1, 1), (20, 2), (-70, 0)), text("0", 28, color=GOLD)])])
+    box_ = panel_box("Box", (1000, 640), title="COIN SHOP", close=[menu_action("ShopOff")],
+                     children=[coins] + offers, pos=(0, -8))
+    return obj("ShopPanel", active=False, comps=[rt(*FULL), image("White", (0.01, 0.02, 0.06, 0.62))], children=[
+        box_, confirmation("confermationForTrucks", "BUY BUSES?"), confirmation("confermationForLevels", "UNLOCK LEVELS?"),
+        shop_result("NotEnoughCoins", "NOT ENOUGH COINS", "icon_coin",
+                    "Drive levels and claim your daily reward to earn more coins.", WHITE),
+        shop_result("congratsPanel", "UNLOCKED!", "icon_check", "It is yours: enjoy the drive!", GREEN)])
 
 
 def loading_overlay():
@@ -668,7 +889,8 @@ def canvas():
                    obj("ShadeTop", comps=[rt((0, 0.72), (1, 1)), image("shade_top", raycast=False)]),
                    obj("ShadeBottom", comps=[rt((0, 0), (1, 0.3)), image("shade_bottom", raycast=False)]),
                    menu_panel(), store_panel(), level_selection_panel(), shop_panel(), daily_rewards_panel(),
-                   settings_panel(), quit_panel(), reward_congrats(), privacy_panel(), loading_overlay()])
+                   claim_popup(), settings_panel(), quit_panel(), reward_congrats(), privacy_panel(),
+                   loading_overlay()])
 
 
 def controller():
@@ -686,7 +908,8 @@ def controller():
          "LS": c + "LevelSelectionPanel:LevelSelection",
          "SoundOnButton": c + "SeetingPanel/Box/Sound/SoundOn", "SoundOFFButton": c + "SeetingPanel/Box/Sound/SoundOff",
          "DailyRewardButton": c + "MenuPanel/DailyReward:Button", "DailyRewardBg": c + "MenuPanel/DailyReward:Image",
-         "CoinsText": c + "MenuPanel/Coins/CoinsText:Text", "Garageobj": "@/Garage"},
+         "CoinsText": c + "MenuPanel/Coins/CoinsText:Text", "Garageobj": "@/Garage",
+         "shopCoinsText": c + "ShopPanel/Box/Coins/CoinsText:Text"},
         # The saved sound choice once the run's sound manager is there.
         {"type": "OnEnableEvents", "delay": 0.1,
          "onEnabled": [binding(MENU, "MainMenuController", "SetGamePlaySound")]}])
@@ -699,8 +922,13 @@ def sound_manager():
         {"path": "Music", "components": {"AudioSource": {"clip": "menu_music", "playOnAwake": False}}}])
 
 
+def services():
+    # The services chain (FirebaseInit once per run) and its handlers, which live for the run.
+    return inst("Services", "Services")
+
+
 def main_menu():
-    return {"objects": [controller(), sound_manager(), garage_set(), canvas()]}
+    return {"objects": [controller(), sound_manager(), services(), daily_reward(), garage_set(), canvas()]}
 
 
 # ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/application.h"
+#include "app/console.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 
@@ -64,6 +65,38 @@ void BM_MenuFrame1280x720(benchmark::State& state) {
   state.counters["draw_calls"] = renderer->stats().drawCalls;
 }
 BENCHMARK(BM_MenuFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// A frame with the daily-reward panel open: its rules and caption are refreshed every frame.
+void BM_MenuFrameDailyRewardOpen(benchmark::State& state) {
+  auto app = menuGame(true);
+  app->console().execute("click /Canvas/MenuPanel/Corner/DailyRewards");
+  app->engine().runFrames(60);
+  for (auto _ : state) app->engine().runFrames(1);
+}
+BENCHMARK(BM_MenuFrameDailyRewardOpen)->Unit(benchmark::kMicrosecond);
+
+// The frame in which a level comes in behind the loading screen: the parse is done on a worker
+// during the screen's time, so this frame pays for building the play scene (and the menu's
+// teardown) only. The longest frame of the road from the menu to a level.
+void BM_LevelSwapFrame(benchmark::State& state) {
+  auto app = menuGame(true);
+  Engine& engine = app->engine();
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.loadSceneNow("MainMenu");
+    engine.runFrames(2);
+    auto load = engine.loadSceneAsync("GamePlay");
+    load->allowActivation = false;
+    while (!load->parsed) {
+      engine.runFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    load->allowActivation = true;
+    state.ResumeTiming();
+    engine.runFrames(1);
+  }
+}
+BENCHMARK(BM_LevelSwapFrame)->Unit(benchmark::kMillisecond);
 
 double cpuSeconds() {
   rusage u{};

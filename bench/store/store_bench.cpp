@@ -11,30 +11,11 @@
 #include <vector>
 
 #include "platform/store/settings_store.h"
+#include "support/bench_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh folder on a real disk; CL_BENCH_DIR picks where (the default temp folder may be tmpfs).
-class BenchDir {
- public:
-  BenchDir() {
-    const char* base = std::getenv("CL_BENCH_DIR");
-    fs::path root = base ? fs::path(base) : fs::temp_directory_path();
-    std::string pattern = (root / "cl_store_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed in " + root.string());
-    path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using cl::bench::BenchDir;
 
 std::unique_ptr<cl::SettingsStore> openStore(const BenchDir& dir) {
   std::string error;

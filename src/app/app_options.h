@@ -1,19 +1,24 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cl {
 
-// What the command line asked for. Options owned by subsystems that are not built yet are
-// carried here until those subsystems read them.
+// What the command line asked for.
 struct AppOptions {
   bool headless = false;
   std::filesystem::path dataDir;   // empty: no usable folder, the store lives in memory
   std::filesystem::path cacheDir;  // what the game makes once and keeps (music); empty: none
   std::filesystem::path assetDir;
   std::optional<std::filesystem::path> servicesFile;
+  // The checked environment of servicesFile (else of the assets' services/default.json), as
+  // loadServicesEnvironment read it; null: the built-in defaults.
+  nlohmann::json services;
+  std::vector<std::string> servicesWarnings;
   std::string scene;  // empty: the start scene
   std::optional<int> playMode;
   bool console = false;

@@ -9,8 +9,10 @@
 #include "app/core_commands.h"
 #include "app/installation.h"
 #include "app/platform_commands.h"
+#include "app/services_commands.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/services/services_environment.h"
 #include "state/play_mode.h"
 
 namespace cl {
@@ -24,7 +26,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   console_ = std::make_unique<Console>(*engine_, options_.fixedDt);
   addCoreCommands(*console_);
   addPlatformCommands(*console_);
-  reportInertOptions();
+  addServicesCommands(*console_);
   // Set after the engine (which resets it) and before the first scene reads it.
   if (options_.playMode) PlayMode::DecisionValue = *options_.playMode;
   enterFirstScene();
@@ -40,6 +42,11 @@ void Application::install() {
     engine_->log().error("Settings: no data folder (set --data-dir, XDG_DATA_HOME or HOME)");
     engine_->log().plain("Settings: going on with an in-memory store; changes will not be saved");
   }
+  // The clients read the environment from their start.
+  ServicesEnvironment::install(
+      *engine_, options_.services.is_null() ? ServicesEnvironment::defaults() : options_.services);
+  for (const std::string& warning : options_.servicesWarnings)
+    engine_->log().warning("--services: " + warning);
   GameSetup setup;
   setup.headless = options_.headless;
   setup.dataDir = options_.dataDir;
@@ -50,12 +57,6 @@ void Application::install() {
   // Tests, scripts and tools record the addresses the game opens.
   setup.openAddresses = !options_.headless && !options_.manualClock();
   installGame(*engine_, setup);
-}
-
-void Application::reportInertOptions() {
-  if (options_.servicesFile)
-    engine_->log().plain("--services: the service stand-ins are not built yet; \"" +
-                         options_.servicesFile->string() + "\" is not read");
 }
 
 std::string Application::startScene(const std::filesystem::path& assetDir) {

@@ -32,7 +32,6 @@ class Application {
 
  private:
   void install();
-  void reportInertOptions();
   void enterFirstScene();
   int runRealLoop(const std::atomic<bool>* interrupted);
   int runScreenshot();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/console.h"
+#include "platform/services/services_environment.h"
 
 #ifndef COACHLINE_ASSET_DIR
 #define COACHLINE_ASSET_DIR "assets"
@@ -97,6 +98,23 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const Environmen
   if (*h) o.height = height;
   out.run = true;
   return out;
+}
+
+}  // namespace cl
+
+namespace cl {
+
+bool loadServicesEnvironment(AppOptions& options, std::string& message) {
+  std::filesystem::path file =
+      options.servicesFile ? *options.servicesFile : options.assetDir / "services" / "default.json";
+  ServicesParse parsed = readServicesEnvironment(file);
+  if (!parsed.ok()) {
+    message = "--services: " + parsed.error;
+    return false;
+  }
+  options.services = std::move(parsed.environment);
+  options.servicesWarnings = std::move(parsed.warnings);
+  return true;
 }
 
 }  // namespace cl

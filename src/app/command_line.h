@@ -26,4 +26,9 @@ std::filesystem::path defaultDataDir(const Environment& env);
 // $XDG_CACHE_HOME/coachline, else $HOME/.cache/coachline; empty when neither is set.
 std::filesystem::path defaultCacheDir(const Environment& env);
 
+// Reads and checks the services file (--services, else the assets' services/default.json) into
+// the options. False, with a message naming the file (and the line, for text that is not
+// JSON), when it is missing or wrong: the program then stops with status 2.
+bool loadServicesEnvironment(AppOptions& options, std::string& message);
+
 }  // namespace cl

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/number_text.h"
+
 namespace cl {
 
 class Engine;
@@ -77,12 +79,9 @@ class Console {
   std::map<std::string, Command, std::less<>> commands_;
 };
 
-// Locale-free number parsing of a whole argument (std::from_chars); false when it is not one.
-bool parseNumber(std::string_view text, int& out);
-bool parseNumber(std::string_view text, float& out);
-bool parseNumber(std::string_view text, double& out);
-// Shortest text that reads back as the same number, never with a decimal comma.
-std::string formatNumber(double value);
+// A value typed on the console: JSON when it reads as JSON, else the text itself (so that
+// `"skip"`, whose quotes the splitting took, still reads as the text skip).
+Json jsonOrText(const std::string& text);
 // A float as the JSON number that prints as its shortest round-trip text (1.5, 0.1).
 Json floatToJson(float value);
 

@@ -59,13 +59,6 @@ Component* componentAt(Engine& engine, const Args& a, Reply& failure) {
   return c;
 }
 
-// A value typed on the console: JSON when it reads as JSON, else the text itself.
-Json jsonOrText(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) return text;
-  return j;
-}
-
 const char* typeName(ValueType t) {
   switch (t) {
     case ValueType::Int:

@@ -13,7 +13,9 @@
 #include "platform/render/render_setup.h"
 #include "platform/services/analytics_log.h"
 #include "platform/services/application_services.h"
+#include "platform/services/crash_reporter.h"
 #include "platform/services/os_bridge.h"
+#include "platform/services/remote_config.h"
 #include "platform/store/settings_service.h"
 #include "platform/ui/ui.h"
 #include "play/play_types.h"
@@ -43,6 +45,21 @@ void registerAllTypes(TypeRegistry& types) {
   registerServiceTypes(types);
 }
 
+namespace {
+
+// The service clients, on the environment installed before (the defaults when none was).
+void installServices(Engine& e, const GameSetup& setup) {
+  if (setup.dataDir.empty())
+    AnalyticsLog::of(e);
+  else
+    AnalyticsLog::install(e, setup.dataDir);
+  RemoteConfig::install(e, setup.dataDir);
+  CrashReporter::install(e, setup.dataDir);
+  installServiceAssets(e);
+}
+
+}  // namespace
+
 void installGame(Engine& e, const GameSetup& setup) {
   e.assets().setCacheDir(setup.cacheDir);  // before the subsystems that make assets
   if (setup.dataDir.empty()) {
@@ -51,7 +68,7 @@ void installGame(Engine& e, const GameSetup& setup) {
     SettingsService::install(e, setup.dataDir);
     OsBridge::install(e, setup.dataDir);
   }
-  AnalyticsLog::of(e);
+  installServices(e, setup);
   RenderOptions render;
   render.mode = setup.headless ? RenderMode::Headless : RenderMode::Windowed;
   if (setup.width) render.width = *setup.width;

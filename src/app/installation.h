@@ -12,7 +12,7 @@ class TypeRegistry;
 // tests that play the game take the headless form with a store in memory.
 struct GameSetup {
   bool headless = true;            // no window, no audio device, injected input
-  std::filesystem::path dataDir;   // the settings store's folder; empty: a store in memory
+  std::filesystem::path dataDir;   // settings, analytics queue, crash reports; empty: in memory
   std::filesystem::path cacheDir;  // what the game makes once and keeps (music); empty: nowhere
   std::optional<int> width;
   std::optional<int> height;

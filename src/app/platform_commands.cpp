@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/renderer.h"
+#include "platform/services/wall_clock.h"
 #include "platform/ui/ui.h"
 
 namespace cl {
@@ -123,6 +124,19 @@ Reply screenshot(Console& console, const Args& a) {
   return Reply::success({{"file", a[0]}, {"frame", shots.back().frame}});
 }
 
+// utc, utc set TEXT: the wall clock that day-long rules read, as ISO-8601 UTC text.
+Reply utc(Console& console, const Args& a) {
+  WallClock& clock = WallClock::of(console.engine());
+  if (a.size() == 2 && a[0] == "set") {
+    auto t = WallClock::parseIsoText(a[1]);
+    if (!t) return Reply::failure("not a UTC time like 2026-12-24T15:04:05Z: \"" + a[1] + "\"");
+    clock.setUtcNow(*t);
+  } else if (a.size() != 0) {
+    return a.usageError();
+  }
+  return Reply::success({{"utc", WallClock::isoText(clock.utcNow())}});
+}
+
 }  // namespace
 
 void addPlatformCommands(Console& console) {
@@ -135,6 +149,7 @@ void addPlatformCommands(Console& console) {
   console.addCommand("sounds", "sounds", [c](const Args& a) { return sounds(*c, a); });
   console.addCommand("screenshot", "screenshot FILE", [c](const Args& a) { return screenshot(*c, a); });
   console.addCommand("teleport", "teleport PATH X Y Z", [c](const Args& a) { return teleport(*c, a); });
+  console.addCommand("utc", "utc [set TEXT]", [c](const Args& a) { return utc(*c, a); });
 }
 
 }  // namespace cl

@@ -4,7 +4,7 @@ namespace cl {
 
 class Console;
 
-// Console commands of the engine's subsystems: click, text, key, touch, sounds, teleport.
+// Console commands of the engine's subsystems: click, text, key, touch, sounds, teleport, utc.
 // Each answers an error when its subsystem is not installed.
 void addPlatformCommands(Console& console);
 

@@ -6,11 +6,13 @@
 #include "platform/engine/reflection.h"
 #include "platform/engine/scene_helpers.h"
 #include "platform/services/ads_gate.h"
+#include "platform/services/analytics_service.h"
 #include "platform/services/application_services.h"
 #include "platform/services/os_bridge.h"
 #include "platform/store/settings_service.h"
 #include "play/analytics.h"
 #include "state/game_manager.h"
+#include "state/level_rules.h"
 #include "state/saved_keys.h"
 #include "state/sound_manager.h"
 #include "state/store_page.h"
@@ -44,12 +46,15 @@ void MainMenuController::reflect(TypeBuilder<MainMenuController>& t) {
       .field("CoinsText", &Self::CoinsText)
       .field("TestText", &Self::TestText)
       .field("Garageobj", &Self::Garageobj)
+      .field("shopCoinsText", &Self::shopCoinsText)
       .method("GenericFunctionMainMenu", &Self::GenericFunctionMainMenu)
       .method("CoinAddScore", &Self::CoinAddScore)
       .method("LoadCoins", &Self::LoadCoins)
       .method("SetGamePlaySound", &Self::SetGamePlaySound)
       .method("oof", &Self::oof)
-      .method("OPENURL", &Self::OPENURL);
+      .method("OPENURL", &Self::OPENURL)
+      .method("UnlockShopsThings", &Self::UnlockShopsThings)
+      .method("UnlockLevels", &Self::UnlockLevels);
 }
 
 void MainMenuController::onCreate() {
@@ -79,17 +84,23 @@ int MainMenuController::reloadBalance() {
 }
 
 void MainMenuController::LoadCoins() {
-  const int coins = reloadBalance();
-  if (Text* text = CoinsText.get()) text->setText(std::to_string(coins));
+  const std::string coins = std::to_string(reloadBalance());
+  if (Text* text = CoinsText.get()) text->setText(coins);
+  if (Text* text = shopCoinsText.get()) text->setText(coins);
+}
+
+void MainMenuController::showBalance(int coins) {
+  const std::string figure = std::to_string(coins);
+  if (Text* text = CoinsText.get()) text->setText(figure);
+  if (Text* text = shopCoinsText.get()) text->setText(figure);
+  if (VehicleSelectionController* garage = VS.get())
+    if (Text* text = garage->TotalCoinsText.get()) text->setText(figure);
 }
 
 void MainMenuController::addCoins(int amount) {
   SettingsStore& s = settings(engine());
   write(s, keys::kGameCoins, read(s, keys::kGameCoins) + amount);
-  const std::string coins = std::to_string(reloadBalance());
-  if (Text* text = CoinsText.get()) text->setText(coins);
-  if (VehicleSelectionController* garage = VS.get())
-    if (Text* text = garage->TotalCoinsText.get()) text->setText(coins);
+  showBalance(reloadBalance());
 }
 
 void MainMenuController::CoinAddScore(int val) {
@@ -215,6 +226,85 @@ void MainMenuController::GenericFunctionMainMenu(std::string action) {
     show(ShopPanel, false);
   }
   if (SoundManager* sound = SoundManager::Instance()) sound->ButtonSound();
+}
+
+// ---- the coin shop ---------------------------------------------------------------------------
+
+namespace {
+
+// An offer of the shop: its price, the garage vehicles it makes owned (list indexes
+// firstVehicle .. firstVehicle + vehicles - 1) and the unlocked counts it raises each set to.
+struct ShopOffer {
+  int val;
+  int price;
+  int firstVehicle;
+  int vehicles;
+  int summer;
+  int winter;
+};
+
+// Offer 3's block of levels in each set.
+constexpr int kLevelBlock = 10;
+
+constexpr ShopOffer kShopOffers[] = {
+    {1, 5000, 0, 2, 0, 0},
+    {2, 10000, 2, 2, 0, 0},
+    {3, 10000, 0, 0, kLevelBlock, kLevelBlock},
+    {4, 20000, 0, 0, 0, level_rules::kWinterLevels},
+    {5, 18000, 0, 4, 0, 0},
+    {6, 30000, 0, 0, level_rules::kSummerLevels, level_rules::kWinterLevels},
+};
+
+}  // namespace
+
+void MainMenuController::UnlockShopsThings(int Val) {
+  SettingsStore& s = settings(engine());
+  const ShopOffer* offer = nullptr;
+  for (const ShopOffer& o : kShopOffers)
+    if (o.val == Val) offer = &o;
+  // A balance equal to the price buys the offer.
+  if (offer && read(s, keys::kGameCoins) < offer->price) {
+    show(NotEnoughCoins, true);
+  } else if (offer) {
+    write(s, keys::kGameCoins, read(s, keys::kGameCoins) - offer->price);
+    show(congratsPanel, true);
+    if (offer->vehicles > 0) {
+      if (VehicleSelectionController* garage = VS.get()) {
+        for (int i = offer->firstVehicle; i < offer->firstVehicle + offer->vehicles; ++i)
+          if (Vehicle* v = garage->vehicle(i)) v->VehiclePrice(s, 0);
+        // The garage shows what was bought the next time it opens, whichever bus it shows.
+        garage->UpdateUI();
+      } else {
+        log().error("MainMenuController.UnlockShopsThings: no garage (VS); offer " +
+                    std::to_string(Val) + " was paid but owns no vehicle");
+      }
+    }
+    // Counts are raised, never lowered: levels already open stay open.
+    if (offer->summer > 0) unlockAtLeast(keys::kUnlockLevelsSummer, offer->summer, 0);
+    if (offer->winter > 0) unlockAtLeast(keys::kUnlockLevelsWinter, offer->winter, 1);
+  }
+  showBalance(reloadBalance());
+  if (SoundManager* sound = SoundManager::Instance()) sound->ButtonSound();
+}
+
+void MainMenuController::unlockAtLeast(const IntKey& key, int count, int act) {
+  SettingsStore& s = settings(engine());
+  if (read(s, key) < count) write(s, key, count);
+  UnlockLevels(act);
+}
+
+void MainMenuController::UnlockLevels(int act) {
+  LevelSelection* selection = LS.get();
+  if (act == 1) {
+    // To the analytics service only, not to the engine's analytics.
+    if (AnalyticsService* service = AnalyticsService::of(engine()); service && service->available())
+      service->sendEvent("UnLockLevelWinter");
+    if (selection) selection->markWinterButtons();
+  } else if (act == 0) {
+    sendAnalyticsEvent(engine(), "UnLockLevelSummer");
+    // The open page marks its buttons by the same rule as the page's start.
+    if (selection) selection->markSummerButtons();
+  }
 }
 
 }  // namespace cl

@@ -74,14 +74,14 @@ class VehicleSelectionController : public Behaviour {
   void OnBack();
   void ButtonSound();
   void LoadSound();
+  // The record of vehicle `index`; none outside the list.
+  Vehicle* vehicle(int index);
 
  private:
   Routine UpdatePrice(int price);
   Routine UpdateUIWithDelay();
   Routine ShowInterstitilaWithPanel();
 
-  // The record of vehicle `index`; none outside the list.
-  Vehicle* vehicle(int index);
   void showModelAndStats(int index, bool shown);
   void clickSound();
 };

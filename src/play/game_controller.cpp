@@ -488,8 +488,13 @@ Routine GameController::LoadingFun(std::string SceneName) {
   engine().setTimeScale(1.0f);
   AllSoundON();
   show(LoadingPanel, true);
-  co_await waitSeconds(1.5f);
-  engine().loadScene(SceneName);
+  // Parsed on a worker while the loading panel shows; swapped in once its time is up. The
+  // time is real: a count-up still running on the complete panel stops game time when it
+  // ends, and the player must not be left on the loading panel for it.
+  std::shared_ptr<SceneLoad> load = engine().loadSceneAsync(SceneName);
+  load->allowActivation = false;
+  co_await waitRealSeconds(1.5f);
+  load->allowActivation = true;
 }
 
 Routine GameController::LoadingFunWithCampaignAds(std::string SceneName) {
@@ -500,11 +505,7 @@ Routine GameController::LoadingFunWithCampaignAds(std::string SceneName) {
     if (AdsGate* still = AdsGate::of(engine()); still && still->controllerExists())
       still->ShowInterstitial();
   }
-  engine().setTimeScale(1.0f);
-  AllSoundON();
-  show(LoadingPanel, true);
-  co_await waitSeconds(1.5f);
-  engine().loadScene(SceneName);
+  startRoutine(LoadingFun(SceneName));
 }
 
 void GameController::Reward2x() {

@@ -2,9 +2,13 @@
 
 namespace cl {
 
+class Engine;
 class TypeRegistry;
 
-// The advertisement widgets of the panels (each once).
+// The services' behaviours and the advertisement widgets of the panels (each once).
 void registerServiceTypes(TypeRegistry& registry);
+// The shared data assets the services read: the event assets (assets/events/) and the remote
+// switches (assets/remote/).
+void installServiceAssets(Engine& engine);
 
 }  // namespace cl

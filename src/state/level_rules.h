@@ -16,6 +16,10 @@ inline constexpr int kWinterMissionLastLevel = 10;
 // A finish volume unlocks up to this level in either set.
 inline constexpr int kFinishLastLevel = 15;
 
+// The levels of each set: the play scene holds as many, the selection shows a button for each.
+inline constexpr int kSummerLevels = kSummerLastLevel;
+inline constexpr int kWinterLevels = kFinishLastLevel;
+
 // The unlock rule: completing `level` when it is the highest unlocked one (`unlocked`) opens
 // the next, except at the set's `lastLevel`. Returns the unlocked count afterwards.
 constexpr int unlockedAfter(int level, int unlocked, int lastLevel) {

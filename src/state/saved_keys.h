@@ -64,7 +64,11 @@ inline constexpr FloatKey kRenderScale{"RenderScale", 0.0f};
 
 // Daily reward
 inline constexpr IntKey kCurrentStreak{"currentStreak", 0};
-inline constexpr StringKey kLastClaimTime{"lastClaimTime", ""};  // empty: never claimed
+// ISO-8601 UTC text ("2026-12-24T15:04:05Z"); empty: never claimed.
+inline constexpr StringKey kLastClaimTime{"lastClaimTime", ""};
+// Ours: coins of a claim not yet added to the balance, saved with the claim so that a claim
+// whose counting delay is cut short (the menu left, the game killed) still pays.
+inline constexpr IntKey kDailyRewardPending{"DailyRewardPending", 0};
 
 // Markers written and never read, with the value each is written with.
 inline constexpr StringKey kPolicy{"Policy", ""};

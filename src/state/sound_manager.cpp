@@ -2,6 +2,8 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/reflection.h"
+#include "platform/store/settings_service.h"
+#include "state/saved_keys.h"
 
 namespace cl {
 
@@ -44,6 +46,10 @@ void SoundManager::onCreate() {
   // Each scene names its own music; the live manager plays it on its sources.
   live->first_gameplay_sound = first_gameplay_sound;
   live->second_gameplay_sound = second_gameplay_sound;
+  // A scene whose music starts by itself (the play scene) gets its track on the live sources;
+  // the menu starts its own once it has applied the saved choice.
+  if (AudioSource* mine = Music_Audio_Source.get(); mine && mine->playOnAwake && mine->clip)
+    live->playSceneTrack(mine->clip);
   // Hidden at once, so that neither its sources nor its music ever start, and gone at the end
   // of the frame.
   object().setActive(false);
@@ -53,6 +59,22 @@ void SoundManager::onCreate() {
 void SoundManager::onStart() {
   instance_ = Ref<SoundManager>(this);
   engine().markPersistent(&object());
+  if (musicTurnedOff()) StopGamePlaySound();
+}
+
+bool SoundManager::musicTurnedOff() {
+  return read(settings(engine()), keys::kSound) == 1;
+}
+
+void SoundManager::playSceneTrack(const AssetRef<AudioClip>& track) {
+  AudioSource* m = Music_Audio_Source.get();
+  if (!m) return;
+  if (musicTurnedOff()) {
+    m->stop();
+  } else if (!(m->clip == track && m->isPlaying())) {  // a restarted scene keeps its track going
+    m->setClip(track);
+    m->play();
+  }
 }
 
 // The sources are scene references; a missing one plays nothing rather than failing.

@@ -11,8 +11,10 @@ namespace cl {
 // The run-wide player of the music and the sound cues: one source for music, one for effects,
 // one operation per cue. The first sound manager of the run is Instance() from its start and
 // survives scene changes; a later scene's copy beside it hands the live one its music clips and
-// goes before its sources play, as the coin holder's second copy does. Operations do not check
-// their clips: a missing clip plays nothing.
+// goes before its sources play, as the coin holder's second copy does. A copy whose music would
+// have started by itself has the live one play that track instead, so that each scene sounds
+// like its own; the player's saved "sound" 1 (music off) keeps the music silent. Operations do
+// not check their clips: a missing clip plays nothing.
 class SoundManager : public Behaviour {
  public:
   Ref<AudioSource> Music_Audio_Source;
@@ -59,6 +61,9 @@ class SoundManager : public Behaviour {
   void once(const AssetRef<AudioClip>& clip);
   void music(const AssetRef<AudioClip>& clip);
   void loopOnEffects(const AssetRef<AudioClip>& clip);
+  bool musicTurnedOff();
+  // The track of a scene that has just come in; nothing new while it already plays.
+  void playSceneTrack(const AssetRef<AudioClip>& track);
   void endEffectsLoop();
 
   static inline ClassValue<Ref<SoundManager>> instance_{};

@@ -243,6 +243,18 @@ TEST_F(ConsoleTest, InputCommandsQueueInputOrExplainTheMistake) {
   for (const auto& [line, error] : bad) EXPECT_EQ(answer(line)["error"], error) << line;
 }
 
+// The wall clock that day-long rules read: set by a script, moved by the console's time.
+TEST_F(ConsoleTest, UtcReadsAndSetsTheWallClockThatConsoleTimeMoves) {
+  addPlatformCommands(console);
+  EXPECT_EQ(answer("utc set 2026-12-24T15:04:05Z")["utc"], "2026-12-24T15:04:05Z");
+  console.execute("advance 2");
+  EXPECT_EQ(answer("utc")["utc"], "2026-12-24T15:04:07Z");
+  EXPECT_EQ(answer("utc set 24.12.2026")["error"],
+            "not a UTC time like 2026-12-24T15:04:05Z: \"24.12.2026\"");
+  EXPECT_EQ(answer("utc now")["error"], "usage: utc [set TEXT]");
+  EXPECT_EQ(answer("utc")["utc"], "2026-12-24T15:04:07Z");
+}
+
 TEST_F(ConsoleTest, ServeAnswersEachCommandOnceUntilQuit) {
   std::istringstream in("scene\n\n# a note\n  \nframes 2\nquit\nsettings set After int 1\n");
   std::ostringstream out;

@@ -30,8 +30,8 @@ TEST_F(WidgetsTest, TheSnappingListIsTheEnabledOneAndSnapsTheSameWayWhereverItWa
   content.setAnchoredPosition(Vec2(-2000, 0));
   list->SnapTo(&item);
   EXPECT_NEAR(glm::distance(content.anchoredPosition, first), 0.0f, 1e-3f);
-  // The item sits `offset` units from the content's origin: 170 - its place in the content.
-  EXPECT_NEAR(first.x, 170.0f - (110.0f + 7 * 190.0f), 1e-2f);
+  // The item sits `offset` units from the view's left edge: offset - its place in the content.
+  EXPECT_NEAR(first.x, list->offset - item.anchoredPosition.x, 1e-2f);
   at("/Canvas/LevelSelectionPanel/SummerLevelsPannel").setActive(false);
   EXPECT_EQ(ScrollViewTargetElement::Instance->get(), nullptr);
 }

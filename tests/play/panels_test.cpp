@@ -341,6 +341,22 @@ TEST_F(PanelsTest, CompleteRewardCountsUpThenStopsTheGame) {
   EXPECT_EQ(engine().timeScale(), 0.0f);
 }
 
+// Leaving while the bonus still counts: its end stops game time, yet the next scene comes in.
+TEST_F(PanelsTest, LeavingDuringTheBonusCountStillLoadsTheNextScene) {
+  for (const char* action : {"MainMenu", "Next", "Restart"}) {
+    SCOPED_TRACE(action);
+    newRun();
+    start({.mode = PlayMode::kSummer, .summer = 1});
+    gc->SetCompleteReward();
+    step(5);
+    gc->GenericFuntctionGameController(action);
+    advance(1.0);
+    EXPECT_EQ(engine().timeScale(), 0.0f);  // the count-up has ended
+    advance(0.6);
+    EXPECT_EQ(engine().sceneName(), std::string(action) == "MainMenu" ? "MainMenu" : "GamePlay");
+  }
+}
+
 TEST_F(PanelsTest, ChangeMusicStepsThroughTheTracks) {
   start({.mode = PlayMode::kSummer, .summer = 1});
   struct Case {

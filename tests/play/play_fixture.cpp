@@ -30,12 +30,7 @@ PlayTest::PlayTest() {
 
 void PlayTest::newRun() {
   gc = nullptr;
-  engine_.reset();
-  EngineConfig config;
-  config.assetRoot = assetRoot;
-  config.clock = clock_;
-  config.echoLog = false;
-  engine_ = std::make_unique<Engine>(config);
+  newEngine(assetRoot);
   installGame(engine(), GameSetup{});
 }
 

@@ -50,6 +50,7 @@ TEST(SavedKeysTest, CatalogueNamesTypesAndDefaults) {
       row("RenderScale", 0.0f, kRenderScale),
       row("currentStreak", 0, kCurrentStreak),
       row("lastClaimTime", std::string(), kLastClaimTime),
+      row("DailyRewardPending", 0, kDailyRewardPending),
       row("Policy", std::string(), kPolicy),
       row("Currency", 0, kCurrency),
       row("PP", 0, kPP),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/engine/engine.h"
@@ -18,6 +19,8 @@ class EngineTest : public ::testing::Test {
   void step(int frames = 1) { engine_->runFrames(frames, dt); }
   void advance(double seconds) { engine_->advance(seconds, dt); }
   bool logged(std::string_view text) const { return engine_->log().contains(text); }
+  // A fresh program run: a new engine on the same clock, with the assets of `assetRoot`.
+  void newEngine(const std::filesystem::path& assetRoot = COACHLINE_ASSET_DIR);
 
   double dt = 1.0 / 60.0;
   std::shared_ptr<ManualClock> clock_;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/packages/vehicle/vehicle_controls.h"
@@ -136,8 +138,10 @@ void writeWav(const std::filesystem::path& path) {
 class DeviceMusicTest : public VehicleTest {
  protected:
   DeviceMusicTest() {
+    // The process id too: tests run in parallel processes, whose fixtures may share an address.
     root = std::filesystem::path(::testing::TempDir()) /
-           ("coachline_music_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+           ("coachline_music_" + std::to_string(::getpid()) + "_" +
+            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(root / "sdcard/Music");
     OsBridge::install(engine(), OsBridge::Config{root, true});
     status = make<Text>("Status");
@@ -199,7 +203,8 @@ TEST_F(DeviceMusicTest, MissingAndRefusedNamesReportTheMusicPath) {
 
 TEST_F(DeviceMusicTest, UnreadableFileAppendsFailedToLoad) {
   // A WAV cut off inside its header: the file is there but does not decode.
-  std::ofstream(root / "sdcard/Music/broken.wav", std::ios::binary) << std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
+  std::ofstream(root / "sdcard/Music/broken.wav", std::ios::binary)
+      << std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
   status->text = "Music: ";
   PlaySoundFromFile* p = player("broken.wav");
   settle(p);

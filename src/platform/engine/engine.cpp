@@ -35,7 +35,9 @@ Engine::Engine(EngineConfig config)
   persistent_.persistent = true;
 }
 
-Engine::~Engine() { shutdown(); }
+Engine::~Engine() {
+  shutdown();
+}
 
 void Engine::shutdown() {
   if (shutDown_) return;
@@ -148,7 +150,8 @@ SceneObject* Engine::find(std::string_view path) const {
   path.remove_prefix(1);
   auto slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
   for (const Scene* scene : {&active_, &persistent_})
     for (SceneObject* r : scene->roots) {
       if (r->name() != rootName) continue;
@@ -307,6 +310,8 @@ void Engine::frame() {
   routines_.resumeConditions();
   // Delayed calls that are due.
   delayed_.run(time_.time, log_);
+  // Continuations that other threads handed to this one (service clients' results).
+  mainThread_.drain();
   // Animation and layout.
   eachSubsystem([&](Subsystem& s) { s.onAnimate(); });
   // Late update (cameras follow what moved).
@@ -418,7 +423,9 @@ void Engine::advance(double seconds, double dt) {
 
 // ---- scenes -------------------------------------------------------------------------------
 
-bool Engine::sceneExists(const std::string& name) const { return loader_->scenePath(name).has_value(); }
+bool Engine::sceneExists(const std::string& name) const {
+  return loader_->scenePath(name).has_value();
+}
 
 bool Engine::loadSceneNow(const std::string& name, std::string* error) {
   std::string err;
@@ -432,7 +439,8 @@ bool Engine::loadSceneNow(const std::string& name, std::string* error) {
   return true;
 }
 
-bool Engine::loadSceneFromText(const std::string& name, const std::string& json, std::string* error) {
+bool Engine::loadSceneFromText(const std::string& name, const std::string& json,
+                               std::string* error) {
   std::string err;
   auto doc = SceneLoader::parseText(json, name + ".json", err);
   if (!doc) {
@@ -472,24 +480,30 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(const std::string& name) {
     parse->ready = true;
   });
   pendingAsync_ = load;
+  pendingAsyncHeld_ = false;
   pendingScene_.clear();
   return load;
 }
 
 void Engine::runSceneChange() {
   if (pendingAsync_) {
-    std::shared_ptr<const Json> doc;
     {
       std::lock_guard lock(asyncParse_->mutex);
-      if (!asyncParse_->ready) return;
-      doc = asyncParse_->doc;
-      if (!doc) {
-        pendingAsync_->failed = true;
-        pendingAsync_->error = asyncParse_->error;
-        log_.error(asyncParse_->error);
-      }
+      pendingAsync_->parsed = asyncParse_->ready;
     }
+    if (!pendingAsync_->allowActivation) {
+      pendingAsyncHeld_ = true;
+      return;
+    }
+    // A load that was never held swaps in once parsed; a released one now, parsed or not.
+    if (!pendingAsync_->parsed && !pendingAsyncHeld_) return;
     asyncParse_->worker.join();
+    std::shared_ptr<const Json> doc = asyncParse_->doc;
+    if (!doc) {
+      pendingAsync_->failed = true;
+      pendingAsync_->error = asyncParse_->error;
+      log_.error(asyncParse_->error);
+    }
     auto load = std::move(pendingAsync_);
     if (doc) replaceScene(load->name, std::move(doc), nullptr);
     load->done = true;
@@ -501,7 +515,8 @@ void Engine::runSceneChange() {
   loadSceneNow(name);
 }
 
-void Engine::replaceScene(const std::string& name, std::shared_ptr<const Json> doc, std::string* error) {
+void Engine::replaceScene(const std::string& name, std::shared_ptr<const Json> doc,
+                          std::string* error) {
   eachSubsystem([&](Subsystem& s) { s.onSceneChanging(); });
   // The old scene goes completely before the new one is built.
   auto roots = active_.roots;
@@ -513,11 +528,13 @@ void Engine::replaceScene(const std::string& name, std::shared_ptr<const Json> d
   eachSubsystem([&](Subsystem& s) { s.onSceneLoaded(); });
 }
 
-SceneObject* Engine::instantiate(const std::string& prefab, SceneObject* parent, std::string* error) {
+SceneObject* Engine::instantiate(const std::string& prefab, SceneObject* parent,
+                                 std::string* error) {
   return loader_->instantiatePrefab(prefab, parent, error);
 }
 
-SceneObject* Engine::instantiate(const std::string& prefab, Vec3 position, Quat rotation, SceneObject* parent) {
+SceneObject* Engine::instantiate(const std::string& prefab, Vec3 position, Quat rotation,
+                                 SceneObject* parent) {
   SceneObject* o = loader_->instantiatePrefab(prefab, parent, nullptr, &position, &rotation);
   return o;
 }
@@ -530,6 +547,8 @@ void Engine::notifyFocus(bool focused) {
 void Engine::notifyPause(bool paused) {
   eachSubsystem([&](Subsystem& s) { s.onPause(paused); });
 }
-void Engine::quit() { quitRequested_ = true; }
+void Engine::quit() {
+  quitRequested_ = true;
+}
 
 }  // namespace cl

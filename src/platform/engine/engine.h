@@ -12,6 +12,7 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/delayed_calls.h"
 #include "platform/engine/log.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/math.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/subsystem.h"
@@ -31,12 +32,19 @@ struct Scene {
 };
 
 // An asynchronous scene load: parsed off the frame thread, swapped in at the end of a frame.
+// A load whose activation is held waits, parsed, until it is let go; it then swaps in at the
+// end of that frame, waiting for the parse if that is still running (the hold, a loading
+// screen's minimum time, has normally covered it), so that the frame it lands in does not
+// depend on the worker's speed.
 struct SceneLoad {
   std::string name;
   bool done = false;
   bool failed = false;
+  bool parsed = false;  // the document is ready (set at a frame end)
+  bool allowActivation = true;
   std::string error;
-  float progress() const { return done ? 1.0f : 0.9f; }
+  // 0 while parsing, 0.9 parsed and waiting to swap in, 1 done.
+  float progress() const { return done ? 1.0f : parsed ? 0.9f : 0.0f; }
 };
 
 struct EngineConfig {
@@ -63,6 +71,8 @@ class Engine {
   ManualClock* manualClock() { return dynamic_cast<ManualClock*>(clock_.get()); }
   RoutineScheduler& routines() { return routines_; }
   DelayedCalls& delayedCalls() { return delayed_; }
+  // Continuations handed over by other threads; run each frame after the delayed calls.
+  MainThreadQueue& mainThread() { return mainThread_; }
 
   float timeScale() const { return time_.timeScale; }
   void setTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
@@ -75,7 +85,7 @@ class Engine {
   // The object (a root, or the root above it) survives scene changes.
   void markPersistent(SceneObject* object);
 
-  SceneObject* find(std::string_view path) const;  // "/Root/Child"; inactive objects too
+  SceneObject* find(std::string_view path) const;        // "/Root/Child"; inactive objects too
   SceneObject* findByName(std::string_view name) const;  // first active object of that name
   SceneObject* findWithTag(std::string_view tag) const;  // first active object with that tag
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
@@ -94,10 +104,13 @@ class Engine {
   bool sceneExists(const std::string& name) const;
   // Replaces the active scene now (start-up, tests). False and an error line when it fails.
   bool loadSceneNow(const std::string& name, std::string* error = nullptr);
-  bool loadSceneFromText(const std::string& name, const std::string& json, std::string* error = nullptr);
+  bool loadSceneFromText(const std::string& name, const std::string& json,
+                         std::string* error = nullptr);
   // Replaces the active scene at the end of this frame.
   void loadScene(const std::string& name);
   std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
+  // The asynchronous load not yet swapped in; none when there is none.
+  const SceneLoad* pendingSceneLoad() const { return pendingAsync_.get(); }
   SceneObject* instantiate(const std::string& prefab, SceneObject* parent = nullptr,
                            std::string* error = nullptr);
   SceneObject* instantiate(const std::string& prefab, Vec3 position, Quat rotation,
@@ -121,6 +134,12 @@ class Engine {
     subsystemIndex_[std::type_index(typeid(T))] = s.get();
     insertSubsystem(std::move(s));
     return ref;
+  }
+  // The engine's T, made from `args` when there is none yet.
+  template <class T, class... A>
+  T& subsystemOrAdd(A&&... args) {
+    if (T* s = subsystem<T>()) return *s;
+    return addSubsystem(std::make_unique<T>(std::forward<A>(args)...));
   }
   template <class T>
   T* subsystem() const {
@@ -169,6 +188,7 @@ class Engine {
   Assets assets_;
   RoutineScheduler routines_;
   DelayedCalls delayed_;
+  MainThreadQueue mainThread_;
   std::unique_ptr<SceneLoader> loader_;
 
   std::vector<std::shared_ptr<SceneObject>> objects_;  // owner of every object
@@ -185,6 +205,7 @@ class Engine {
 
   std::string pendingScene_;
   std::shared_ptr<SceneLoad> pendingAsync_;
+  bool pendingAsyncHeld_ = false;  // its activation was held at some frame end
   std::shared_ptr<const Json> pendingAsyncDoc_;
   struct AsyncParse;
   std::shared_ptr<AsyncParse> asyncParse_;

@@ -49,8 +49,8 @@ bool readEvent(EventBase& out, const Json& j, FieldReader& r) {
   bool ok = true;
   for (std::size_t i = 0; i < j.size(); ++i) {
     const Json& b = j[i];
-    if (!b.is_object() || !b.contains("target") || !b.contains("operation") || !b["target"].is_string() ||
-        !b["operation"].is_string()) {
+    if (!b.is_object() || !b.contains("target") || !b.contains("operation") ||
+        !b["target"].is_string() || !b["operation"].is_string()) {
       r.fail("binding " + std::to_string(i) + " needs \"target\" and \"operation\"");
       ok = false;
       continue;
@@ -58,7 +58,8 @@ bool readEvent(EventBase& out, const Json& j, FieldReader& r) {
     EventBinding& eb = out.bindings.emplace_back();
     eb.target = b["target"].get<std::string>();
     eb.operation = b["operation"].get<std::string>();
-    if (b.contains("component") && b["component"].is_string()) eb.component = b["component"].get<std::string>();
+    if (b.contains("component") && b["component"].is_string())
+      eb.component = b["component"].get<std::string>();
     if (b.contains("arg") && !argFromJson(b["arg"], eb.arg)) {
       r.fail("binding " + std::to_string(i) + ": the argument must be a bool, number or text");
       ok = false;

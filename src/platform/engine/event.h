@@ -22,7 +22,7 @@ struct EventBinding {
   std::string target;     // object path as written in the data
   std::string component;  // type name
   std::string operation;
-  Arg arg;                // fixed argument; none passes the event's own value, if any
+  Arg arg;  // fixed argument; none passes the event's own value, if any
   Ref<Component> resolved;
   Ref<SceneObject> resolvedObject;  // the target of a "GameObject" binding
 };

@@ -43,6 +43,12 @@ struct FieldCodec<float> {
   static Json write(const float& v) { return v; }
 };
 template <>
+struct FieldCodec<double> {
+  static constexpr FieldKind kind = FieldKind::Float;
+  static bool read(double& out, const Json& j, FieldReader& r);
+  static Json write(const double& v) { return v; }
+};
+template <>
 struct FieldCodec<std::string> {
   static constexpr FieldKind kind = FieldKind::String;
   static bool read(std::string& out, const Json& j, FieldReader& r);

@@ -10,28 +10,35 @@
 namespace cl {
 
 const char* fieldKindName(FieldKind kind) {
-  static const char* names[] = {"bool",         "int",           "float",     "string", "vec2",
-                                "vec3",         "vec4",          "rotation",  "enum",   "object",
-                                "transform",    "component",     "asset",     "list",   "event",
-                                "record"};
+  static const char* names[] = {"bool",  "int",      "float", "string", "vec2",      "vec3",
+                                "vec4",  "rotation", "enum",  "object", "transform", "component",
+                                "asset", "list",     "event", "record"};
   return names[static_cast<int>(kind)];
 }
 
 bool argFromJson(const Json& j, Arg& out) {
-  if (j.is_null()) out = std::monostate{};
-  else if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number_float()) out = j.get<float>();
-  else if (j.is_string()) out = j.get<std::string>();
-  else return false;
+  if (j.is_null())
+    out = std::monostate{};
+  else if (j.is_boolean())
+    out = j.get<bool>();
+  else if (j.is_number_integer())
+    out = j.get<int>();
+  else if (j.is_number_float())
+    out = j.get<float>();
+  else if (j.is_string())
+    out = j.get<std::string>();
+  else
+    return false;
   return true;
 }
 
 Json argToJson(const Arg& a) {
   return std::visit(
       [](const auto& v) -> Json {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) return nullptr;
-        else return Json(v);
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+          return nullptr;
+        else
+          return Json(v);
       },
       a);
 }
@@ -147,7 +154,8 @@ bool acceptsSetEnabled(const Component& c) {
   return dynamic_cast<const Behaviour*>(&c) && !c.type().findMethod(kSetEnabled);
 }
 
-bool callOperation(Component& c, std::string_view name, const Arg& arg, Json* result, std::string* error) {
+bool callOperation(Component& c, std::string_view name, const Arg& arg, Json* result,
+                   std::string* error) {
   const TypeInfo* owner = nullptr;
   const MethodInfo* m = c.type().findMethod(name, &owner);
   if (!m && name == kSetEnabled && acceptsSetEnabled(c)) {
@@ -194,7 +202,8 @@ std::string resolveObjectPath(const FieldReader& r, std::string_view path, Scene
                               std::string* componentType) {
   out = nullptr;
   std::string_view p = path;
-  if (p.size() < 2 || p[0] != '@') return "bad reference \"" + std::string(path) + "\" (expected \"@/...\")";
+  if (p.size() < 2 || p[0] != '@')
+    return "bad reference \"" + std::string(path) + "\" (expected \"@/...\")";
   p.remove_prefix(1);
   auto colon = p.rfind(':');
   auto slash = p.rfind('/');
@@ -210,7 +219,8 @@ std::string resolveObjectPath(const FieldReader& r, std::string_view path, Scene
     out = t ? &t->object() : nullptr;
   } else if (p.starts_with("/")) {
     if (r.prefabRoot) {
-      Transform* t = p == "/" ? &r.prefabRoot->transform() : r.prefabRoot->transform().find(p.substr(1));
+      Transform* t =
+          p == "/" ? &r.prefabRoot->transform() : r.prefabRoot->transform().find(p.substr(1));
       out = t ? &t->object() : nullptr;
     } else if (r.engine) {
       out = r.engine->find(p);
@@ -341,11 +351,9 @@ Json writeComponentRef(const Component* c) {
 }
 
 bool readFloat(float& out, const Json& j, FieldReader& r) {
-  if (!j.is_number()) {
-    r.fail("expected a number, got " + std::string(j.type_name()));
-    return false;
-  }
-  out = j.get<float>();
+  double value = 0.0;
+  if (!FieldCodec<double>::read(value, j, r)) return false;
+  out = static_cast<float>(value);
   return true;
 }
 
@@ -373,12 +381,23 @@ Json writeFloats(const float* v, int n) {
 }  // namespace detail
 
 bool FieldCodec<bool>::read(bool& out, const Json& j, FieldReader& r) {
-  if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) out = j.get<int>() == 1;
+  if (j.is_boolean())
+    out = j.get<bool>();
+  else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
+    out = j.get<int>() == 1;
   else {
     r.fail("expected true or false, got " + j.dump());
     return false;
   }
+  return true;
+}
+
+bool FieldCodec<double>::read(double& out, const Json& j, FieldReader& r) {
+  if (!j.is_number()) {
+    r.fail("expected a number, got " + std::string(j.type_name()));
+    return false;
+  }
+  out = j.get<double>();
   return true;
 }
 
@@ -402,8 +421,10 @@ bool FieldCodec<int>::read(int& out, const Json& j, FieldReader& r) {
 }
 
 bool FieldCodec<std::string>::read(std::string& out, const Json& j, FieldReader& r) {
-  if (j.is_null()) out.clear();
-  else if (j.is_string()) out = j.get<std::string>();
+  if (j.is_null())
+    out.clear();
+  else if (j.is_string())
+    out = j.get<std::string>();
   else {
     r.fail("expected text, got " + std::string(j.type_name()));
     return false;

@@ -23,11 +23,21 @@ void RoutineAwaiter::await_suspend(Routine::Handle h) {
   h.promise().scheduler->suspend(h.promise().slot, std::move(request));
 }
 
-RoutineAwaiter waitSeconds(float s) { return {{WaitKind::ScaledSeconds, s, {}}}; }
-RoutineAwaiter waitRealSeconds(float s) { return {{WaitKind::RealSeconds, s, {}}}; }
-RoutineAwaiter nextFrame() { return {{WaitKind::NextFrame, 0.0, {}}}; }
-RoutineAwaiter waitEndOfFrame() { return {{WaitKind::EndOfFrame, 0.0, {}}}; }
-RoutineAwaiter waitPhysicsStep() { return {{WaitKind::PhysicsStep, 0.0, {}}}; }
+RoutineAwaiter waitSeconds(float s) {
+  return {{WaitKind::ScaledSeconds, s, {}}};
+}
+RoutineAwaiter waitRealSeconds(float s) {
+  return {{WaitKind::RealSeconds, s, {}}};
+}
+RoutineAwaiter nextFrame() {
+  return {{WaitKind::NextFrame, 0.0, {}}};
+}
+RoutineAwaiter waitEndOfFrame() {
+  return {{WaitKind::EndOfFrame, 0.0, {}}};
+}
+RoutineAwaiter waitPhysicsStep() {
+  return {{WaitKind::PhysicsStep, 0.0, {}}};
+}
 RoutineAwaiter waitUntil(std::function<bool()> c) {
   return {{WaitKind::Condition, 0.0, std::move(c)}};
 }
@@ -137,14 +147,22 @@ void RoutineScheduler::suspend(std::uint32_t slot, WaitRequest request) {
     case WaitKind::RealSeconds:
       real_.push({realNow_ + request.seconds, order_++, slot, s.generation});
       break;
-    case WaitKind::NextFrame: nextFrame_.push_back(w); break;
-    case WaitKind::EndOfFrame: endOfFrame_.push_back(w); break;
-    case WaitKind::PhysicsStep: physics_.push_back(w); break;
+    case WaitKind::NextFrame:
+      nextFrame_.push_back(w);
+      break;
+    case WaitKind::EndOfFrame:
+      endOfFrame_.push_back(w);
+      break;
+    case WaitKind::PhysicsStep:
+      physics_.push_back(w);
+      break;
     case WaitKind::Condition:
       s.condition = std::move(request.condition);
       conditions_.push_back(w);
       break;
-    case WaitKind::None: nextFrame_.push_back(w); break;
+    case WaitKind::None:
+      nextFrame_.push_back(w);
+      break;
   }
 }
 
@@ -188,9 +206,15 @@ void RoutineScheduler::beginFrame() {
   nextFrame_.clear();
 }
 
-void RoutineScheduler::resumeNextFrame() { resumeList(nextFrameDue_); }
-void RoutineScheduler::resumeEndOfFrame() { resumeList(endOfFrame_); }
-void RoutineScheduler::resumePhysicsStep() { resumeList(physics_); }
+void RoutineScheduler::resumeNextFrame() {
+  resumeList(nextFrameDue_);
+}
+void RoutineScheduler::resumeEndOfFrame() {
+  resumeList(endOfFrame_);
+}
+void RoutineScheduler::resumePhysicsStep() {
+  resumeList(physics_);
+}
 
 void RoutineScheduler::resumeConditions() {
   if (conditions_.empty()) return;

@@ -55,7 +55,15 @@ struct RoutineHandle {
   bool valid() const { return slot != UINT32_MAX; }
 };
 
-enum class WaitKind { None, ScaledSeconds, RealSeconds, NextFrame, EndOfFrame, PhysicsStep, Condition };
+enum class WaitKind {
+  None,
+  ScaledSeconds,
+  RealSeconds,
+  NextFrame,
+  EndOfFrame,
+  PhysicsStep,
+  Condition
+};
 
 // What a routine is waiting for; filled in by the awaitables below.
 struct WaitRequest {

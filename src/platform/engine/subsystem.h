@@ -25,14 +25,14 @@ class Subsystem {
  public:
   virtual ~Subsystem() = default;
   virtual SubsystemSlot slot() const { return SubsystemSlot::Game; }
-  virtual void onInput() {}                   // after the clock
+  virtual void onInput() {}                    // after the clock
   virtual void onPhysicsStep(float /*dt*/) {}  // after behaviours' onPhysicsStep: simulate, report
-  virtual void onAnimate() {}                 // after delayed calls, before onLateUpdate
-  virtual void onRender() {}                  // draw; behaviours' onGui follows
-  virtual void onPresent() {}                 // after the onGui pass
-  virtual void onFrameEnd() {}                // after deferred destroys and any scene change
-  virtual void onSceneChanging() {}           // before the old scene is torn down
-  virtual void onSceneLoaded() {}             // after the new scene was built and created
+  virtual void onAnimate() {}                  // after delayed calls, before onLateUpdate
+  virtual void onRender() {}                   // draw; behaviours' onGui follows
+  virtual void onPresent() {}                  // after the onGui pass
+  virtual void onFrameEnd() {}                 // after deferred destroys and any scene change
+  virtual void onSceneChanging() {}            // before the old scene is torn down
+  virtual void onSceneLoaded() {}              // after the new scene was built and created
   virtual void onFocus(bool /*focused*/) {}
   virtual void onPause(bool /*paused*/) {}
   virtual void onQuit() {}

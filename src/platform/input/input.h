@@ -115,7 +115,7 @@ class Input : public Subsystem {
   void onFocus(bool focused) override;
   void onQuit() override;
 
- // One queued happening; opaque outside input.cpp.
+  // One queued happening; opaque outside input.cpp.
   struct QueuedEvent;
 
  private:
@@ -139,7 +139,7 @@ class Input : public Subsystem {
   Vec2 mouse_{0.0f};
   Vec2 mouseDelta_{0.0f};
   float scroll_ = 0.0f;
-  bool mouseDown_ = false;       // as applied
+  bool mouseDown_ = false;        // as applied
   bool mouseDownQueued_ = false;  // as queued (decides whether a move drags finger 0)
   Vec2 mouseQueued_{0.0f};
   std::array<ControllerState, kMaxControllers> controllers_{};

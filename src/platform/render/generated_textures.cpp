@@ -14,7 +14,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 float hash(int x, int y, int seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                    static_cast<std::uint32_t>(y) * 668265263u +
                     static_cast<std::uint32_t>(seed) * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
@@ -24,7 +25,9 @@ float hash(int x, int y, int seed) {
 float noise(float x, float y, int period, int seed) {
   int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   float fx = x - x0, fy = y - y0;
-  auto at = [&](int i, int j) { return hash(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+  auto at = [&](int i, int j) {
+    return hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+  };
   float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
   float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
   float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
@@ -93,7 +96,8 @@ std::shared_ptr<Texture> makeArrowsTexture(int size) {
 
 std::shared_ptr<Texture> makeWaterTexture(int size) {
   return paint(size, [](float u, float v) {
-    float waves = 0.5f + 0.25f * std::sin(2 * kPi * (u * 3 + v * 1)) + 0.25f * std::sin(2 * kPi * (v * 4 - u * 2));
+    float waves = 0.5f + 0.25f * std::sin(2 * kPi * (u * 3 + v * 1)) +
+                  0.25f * std::sin(2 * kPi * (v * 4 - u * 2));
     float n = fbm(u, v, 4, 5);
     float k = 0.6f * waves + 0.4f * n;
     Vec4 deep(0.05f, 0.25f, 0.45f, 1.0f), light(0.25f, 0.6f, 0.8f, 1.0f);
@@ -122,7 +126,7 @@ std::shared_ptr<Texture> makeSignFaceTexture(int size) {
     const Vec4 blue(0.1f, 0.3f, 0.75f, 1.0f), white(1.0f);
     if (u < 0.06f || u > 0.94f || v < 0.06f || v > 0.94f) return white;
     float x = u - 0.5f, y = v - 0.5f;
-    if (std::abs(y) < 0.07f && x > -0.3f && x < 0.1f) return white;           // shaft
+    if (std::abs(y) < 0.07f && x > -0.3f && x < 0.1f) return white;                // shaft
     if (x >= 0.1f && x < 0.32f && std::abs(y) < (0.32f - x) * 1.1f) return white;  // head
     return blue;
   });

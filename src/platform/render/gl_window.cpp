@@ -41,11 +41,13 @@ std::unique_ptr<GlWindow> GlWindow::open(const Config& config, std::string& erro
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // we draw into our own framebuffer
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (offscreen) flags |= SDL_WINDOW_HIDDEN;
-  else flags |= SDL_WINDOW_RESIZABLE;
+  if (offscreen)
+    flags |= SDL_WINDOW_HIDDEN;
+  else
+    flags |= SDL_WINDOW_RESIZABLE;
   if (config.fullscreen && !offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* w = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   config.width, config.height, flags);
+  SDL_Window* w = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
   if (!w) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -67,8 +69,10 @@ std::unique_ptr<GlWindow> GlWindow::open(const Config& config, std::string& erro
   win->height_ = config.height;
   if (config.vsync && !offscreen) {
     // Adaptive sync where the driver offers it, plain vsync otherwise.
-    if (SDL_GL_SetSwapInterval(-1) == 0) win->swapInterval_ = -1;
-    else if (SDL_GL_SetSwapInterval(1) == 0) win->swapInterval_ = 1;
+    if (SDL_GL_SetSwapInterval(-1) == 0)
+      win->swapInterval_ = -1;
+    else if (SDL_GL_SetSwapInterval(1) == 0)
+      win->swapInterval_ = 1;
   } else {
     SDL_GL_SetSwapInterval(0);
   }
@@ -83,7 +87,8 @@ GlWindow::~GlWindow() {
 
 void GlWindow::setFullscreen(bool on) {
   if (!visible_ || on == fullscreen_) return;
-  if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+  if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_),
+                              on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
     fullscreen_ = on;
 }
 
@@ -124,6 +129,8 @@ bool GlWindow::setClipboardText(const std::string& text) {
   return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
-std::uint32_t GlWindow::windowId() const { return SDL_GetWindowID(static_cast<SDL_Window*>(window_)); }
+std::uint32_t GlWindow::windowId() const {
+  return SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+}
 
 }  // namespace cl

@@ -1,8 +1,10 @@
 #include "platform/services/analytics_log.h"
 
-#include <memory>
+#include <chrono>
 
 #include "platform/engine/engine.h"
+#include "platform/services/analytics_queue.h"
+#include "platform/services/services_environment.h"
 
 namespace cl {
 
@@ -10,9 +12,27 @@ const char* analyticsSinkName(AnalyticsSink sink) {
   return sink == AnalyticsSink::Service ? "service" : "engine";
 }
 
+AnalyticsLog::AnalyticsLog(Engine& engine) : engine_(engine) {}
+
+AnalyticsLog::~AnalyticsLog() = default;
+
+AnalyticsLog& AnalyticsLog::install(Engine& engine, const std::filesystem::path& dataDir) {
+  AnalyticsLog& log = of(engine);
+  if (log.queue_) return log;
+  Log* lines = &engine.log();
+  log.queue_ = AnalyticsQueue::open(dataDir, ServicesEnvironment::of(engine),
+                                    [lines](bool isError, std::string_view text) {
+                                      if (isError)
+                                        lines->error(text);
+                                      else
+                                        lines->plain(text);
+                                    });
+  if (!log.queue_) engine.log().plain("Analytics: events stay in memory for this run");
+  return log;
+}
+
 AnalyticsLog& AnalyticsLog::of(Engine& engine) {
-  if (auto* log = engine.subsystem<AnalyticsLog>()) return *log;
-  return engine.addSubsystem(std::make_unique<AnalyticsLog>(engine));
+  return engine.subsystemOrAdd<AnalyticsLog>(engine);
 }
 
 void AnalyticsLog::send(AnalyticsSink sink, std::string_view name) {
@@ -21,6 +41,11 @@ void AnalyticsLog::send(AnalyticsSink sink, std::string_view name) {
     return;
   }
   events_.push_back({sink, std::string(name), engine_.frameCount()});
+  if (queue_) {
+    using namespace std::chrono;
+    queue_->enqueue(sink, name,
+                    duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+  }
 }
 
 std::vector<std::string> AnalyticsLog::names(AnalyticsSink sink) const {
@@ -28,6 +53,19 @@ std::vector<std::string> AnalyticsLog::names(AnalyticsSink sink) const {
   for (const auto& e : events_)
     if (e.sink == sink) out.push_back(e.name);
   return out;
+}
+
+void AnalyticsLog::onSceneChanging() {
+  if (queue_) queue_->requestSave();
+}
+void AnalyticsLog::onFocus(bool focused) {
+  if (queue_ && !focused) queue_->requestSave();
+}
+void AnalyticsLog::onPause(bool paused) {
+  if (queue_ && paused) queue_->requestSave();
+}
+void AnalyticsLog::onQuit() {
+  if (queue_) queue_->close();
 }
 
 }  // namespace cl

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/services/services_environment.h"
 
 extern char** environ;
 
@@ -50,6 +51,24 @@ bool ApplicationServices::openUrl(std::string_view url, std::string_view who) {
 void ApplicationServices::setScreenNeverSleeps(bool neverSleep) {
   neverSleep_ = neverSleep;
   if (hooks_.screenSleep) hooks_.screenSleep(neverSleep);
+}
+
+std::string ApplicationServices::version() const {
+  return ServicesEnvironment::of(engine_).appVersion();
+}
+
+NetworkReachability ApplicationServices::internetReachability() const {
+  return ServicesEnvironment::of(engine_).network()
+             ? NetworkReachability::ReachableViaLocalAreaNetwork
+             : NetworkReachability::NotReachable;
+}
+
+std::string ApplicationServices::deviceModel() const {
+  return ServicesEnvironment::of(engine_).device().model;
+}
+
+int ApplicationServices::systemMemorySize() const {
+  return ServicesEnvironment::of(engine_).device().memoryMB;
 }
 
 void ApplicationServices::setClipboardText(std::string text) {

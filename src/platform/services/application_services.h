@@ -11,12 +11,21 @@ namespace cl {
 
 class Engine;
 
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
+
 // What the game asks of the device and the application around it: open an address with the
 // system handler, keep the screen from sleeping, put text on the clipboard. Every request is
 // logged and kept for tests and the console; the host fills in the hooks that carry a request
 // out (on the desktop: the window's screen-saver switch and clipboard, the desktop's opener).
+// The application's version, network reachability and the device's values come from the
+// services environment, so that the console can change them while the game runs.
 class ApplicationServices : public Subsystem {
  public:
+  SubsystemSlot slot() const override { return SubsystemSlot::Services; }
   struct Hooks {
     std::function<bool(const std::string& url)> openUrl;  // false: the handler failed
     std::function<void(bool neverSleep)> screenSleep;
@@ -38,6 +47,11 @@ class ApplicationServices : public Subsystem {
 
   void setScreenNeverSleeps(bool neverSleep);
   bool screenNeverSleeps() const { return neverSleep_; }
+
+  std::string version() const;
+  NetworkReachability internetReachability() const;
+  std::string deviceModel() const;
+  int systemMemorySize() const;  // MB
 
   void setClipboardText(std::string text);
   const std::string& clipboardText() const { return clipboard_; }

@@ -31,7 +31,8 @@ UiRect Image::drawnRect(const UiRect& r) const {
       r.width <= 0.0f || r.height <= 0.0f)
     return r;
   float aspect = sprite->nativeSize.x / sprite->nativeSize.y;
-  Vec2 size = r.width / r.height > aspect ? Vec2(r.height * aspect, r.height) : Vec2(r.width, r.width / aspect);
+  Vec2 size = r.width / r.height > aspect ? Vec2(r.height * aspect, r.height)
+                                          : Vec2(r.width, r.width / aspect);
   Vec2 c = r.center();
   return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
 }

@@ -16,8 +16,8 @@ Vec4 Sprite::uvRect() const {
   return {rectX / w, rectY / h, (rectX + rectWidth) / w, (rectY + rectHeight) / h};
 }
 
-std::shared_ptr<Sprite> Sprite::fromTexture(std::shared_ptr<const SpriteTexture> texture, int x, int y,
-                                            int width, int height) {
+std::shared_ptr<Sprite> Sprite::fromTexture(std::shared_ptr<const SpriteTexture> texture, int x,
+                                            int y, int width, int height) {
   auto s = std::make_shared<Sprite>();
   s->rectX = x;
   s->rectY = y;
@@ -44,8 +44,10 @@ std::shared_ptr<Sprite> Sprite::rounded(int width, int height, float radius, Vec
       float d = glm::length(glm::max(p, Vec2(0.0f))) + std::min(std::max(p.x, p.y), 0.0f) - radius;
       float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
       std::uint8_t* px = &tex->pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-      for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>(std::lround(std::clamp(color[c], 0.0f, 1.0f) * 255.0f));
-      px[3] = static_cast<std::uint8_t>(std::lround(std::clamp(color.w, 0.0f, 1.0f) * coverage * 255.0f));
+      for (int c = 0; c < 3; ++c)
+        px[c] = static_cast<std::uint8_t>(std::lround(std::clamp(color[c], 0.0f, 1.0f) * 255.0f));
+      px[3] = static_cast<std::uint8_t>(
+          std::lround(std::clamp(color.w, 0.0f, 1.0f) * coverage * 255.0f));
     }
   auto sprite = fromTexture(std::move(tex), 0, 0, width, height);
   // Sliced, the corners keep their roundness at any size.
@@ -54,10 +56,12 @@ std::shared_ptr<Sprite> Sprite::rounded(int width, int height, float radius, Vec
   return sprite;
 }
 
-std::shared_ptr<Sprite> Sprite::solid(int width, int height, Vec4 color) { return rounded(width, height, 0.0f, color); }
+std::shared_ptr<Sprite> Sprite::solid(int width, int height, Vec4 color) {
+  return rounded(width, height, 0.0f, color);
+}
 
-std::shared_ptr<SpriteTexture> Sprite::decodeImage(const std::string& bytes, const std::string& name,
-                                                   std::string& error) {
+std::shared_ptr<SpriteTexture> Sprite::decodeImage(const std::string& bytes,
+                                                   const std::string& name, std::string& error) {
   DecodedImage image;
   std::string reason;
   if (!decodeRgbaImage(bytes, image, reason)) {
@@ -80,8 +84,8 @@ struct TextureCache {
   std::unordered_map<std::string, std::shared_ptr<const SpriteTexture>> byName;
 };
 
-std::shared_ptr<const SpriteTexture> loadTexture(Assets& assets, TextureCache& cache, const std::string& name,
-                                                 std::string& error) {
+std::shared_ptr<const SpriteTexture> loadTexture(Assets& assets, TextureCache& cache,
+                                                 const std::string& name, std::string& error) {
   {
     std::lock_guard lock(cache.mutex);
     auto it = cache.byName.find(name);
@@ -137,13 +141,15 @@ std::shared_ptr<Sprite> spriteFromJson(Assets& assets, TextureCache& cache, cons
     Vec4 color(1.0f);
     if (j.contains("color")) {
       const Json& c = j["color"];
-      if (!c.is_array() || c.size() != 4 || !std::all_of(c.begin(), c.end(), [](const Json& v) { return v.is_number(); })) {
+      if (!c.is_array() || c.size() != 4 ||
+          !std::all_of(c.begin(), c.end(), [](const Json& v) { return v.is_number(); })) {
         error = file + ": \"color\" must be [r, g, b, a]";
         return nullptr;
       }
       for (int i = 0; i < 4; ++i) color[i] = c[static_cast<std::size_t>(i)].get<float>();
     }
-    float radius = j.contains("radius") && j["radius"].is_number() ? j["radius"].get<float>() : 0.0f;
+    float radius =
+        j.contains("radius") && j["radius"].is_number() ? j["radius"].get<float>() : 0.0f;
     std::shared_ptr<Sprite> made;
     if (g == "solid")
       made = Sprite::solid(size[0], size[1], color);
@@ -189,22 +195,24 @@ std::shared_ptr<Sprite> spriteFromJson(Assets& assets, TextureCache& cache, cons
 
 void Sprite::installLoader(Assets& assets) {
   auto cache = std::make_shared<TextureCache>();
-  assets.addLoader(kAssetKind, [cache](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-    std::string png = "textures/" + name + ".png";
-    if (auto path = a.resolve(png); path && std::filesystem::exists(*path)) {
-      auto tex = loadTexture(a, *cache, name, error);
-      if (!tex) return nullptr;
-      return fromTexture(tex, 0, 0, tex->width, tex->height);
-    }
-    std::string json = "textures/" + name + ".json";
-    if (auto path = a.resolve(json); path && std::filesystem::exists(*path)) {
-      auto text = a.readText(json, &error);
-      if (!text) return nullptr;
-      return spriteFromJson(a, *cache, json, *text, error);
-    }
-    error = "no sprite named \"" + name + "\" (looked for " + png + " and " + json + ")";
-    return nullptr;
-  });
+  assets.addLoader(
+      kAssetKind,
+      [cache](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        std::string png = "textures/" + name + ".png";
+        if (auto path = a.resolve(png); path && std::filesystem::exists(*path)) {
+          auto tex = loadTexture(a, *cache, name, error);
+          if (!tex) return nullptr;
+          return fromTexture(tex, 0, 0, tex->width, tex->height);
+        }
+        std::string json = "textures/" + name + ".json";
+        if (auto path = a.resolve(json); path && std::filesystem::exists(*path)) {
+          auto text = a.readText(json, &error);
+          if (!text) return nullptr;
+          return spriteFromJson(a, *cache, json, *text, error);
+        }
+        error = "no sprite named \"" + name + "\" (looked for " + png + " and " + json + ")";
+        return nullptr;
+      });
 }
 
 }  // namespace cl

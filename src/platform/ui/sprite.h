@@ -48,13 +48,14 @@ class Sprite : public Asset {
   // Sprites made in code. `color` is baked into the pixels; images tint them further.
   static std::shared_ptr<Sprite> solid(int width, int height, Vec4 color = Vec4(1.0f));
   // A rectangle with round corners of `radius` pixels, anti-aliased edges.
-  static std::shared_ptr<Sprite> rounded(int width, int height, float radius, Vec4 color = Vec4(1.0f));
-  static std::shared_ptr<Sprite> fromTexture(std::shared_ptr<const SpriteTexture> texture, int x, int y,
-                                             int width, int height);
+  static std::shared_ptr<Sprite> rounded(int width, int height, float radius,
+                                         Vec4 color = Vec4(1.0f));
+  static std::shared_ptr<Sprite> fromTexture(std::shared_ptr<const SpriteTexture> texture, int x,
+                                             int y, int width, int height);
 
   // Decodes a PNG (or any format stb_image reads); none and an error text when it cannot.
-  static std::shared_ptr<SpriteTexture> decodeImage(const std::string& bytes, const std::string& name,
-                                                    std::string& error);
+  static std::shared_ptr<SpriteTexture> decodeImage(const std::string& bytes,
+                                                    const std::string& name, std::string& error);
   // The loader installUi registers for the "sprite" kind.
   static void installLoader(Assets& assets);
 };

@@ -9,13 +9,19 @@
 namespace cl {
 
 enum class TextAlignment {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 inline constexpr std::array<std::string_view, 9> enumNames(TextAlignment) {
-  return {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-          "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+  return {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+          "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 }
 
 // A text drawn in its rect. fontSize is in canvas units (pixels = fontSize * the item's scale);

@@ -8,6 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scene_load_bar.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
@@ -30,6 +31,7 @@ void registerUiTypes(TypeRegistry& registry) {
   registry.add<Toggle, Selectable>("Toggle");
   registry.add<Slider, Selectable>("Slider");
   registry.add<ScrollRect>("ScrollRect");
+  registry.add<SceneLoadBar>("SceneLoadBar");
 }
 
 void installUi(Engine& engine) {

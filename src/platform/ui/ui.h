@@ -10,7 +10,7 @@ class Engine;
 class TypeRegistry;
 
 // Registers the UI component types: RectTransform, Canvas, CanvasGroup, RectMask, Graphic, Image,
-// Text, Selectable, Button, Toggle, Slider, ScrollRect.
+// Text, Selectable, Button, Toggle, Slider, ScrollRect, SceneLoadBar.
 void registerUiTypes(TypeRegistry& registry);
 // Adds the UiSystem subsystem and the sprite loader with the generated sprites. Its slot comes
 // after the input's, so that touches reach the UI in the frame they happen.

@@ -90,8 +90,12 @@ class Driver : public Behaviour {
     }
   }
   void onLateUpdate() override {
-    // Begun after this frame's resumption point, so it is taken at the next frame's.
-    if (frame == 1) startRoutine(waitFor("nextFrame", nextFrame()));
+    // Begun after this frame's resumption point, so it is taken at the next frame's; the same
+    // for a continuation handed over after this frame's drain.
+    if (frame == 1) {
+      startRoutine(waitFor("nextFrame", nextFrame()));
+      engine().mainThread().post([this] { note("continuation"); });
+    }
     if (frame == 2) note("late");
   }
   void onGui() override {
@@ -145,7 +149,9 @@ TEST_F(FrameOrderTest, OneFrameRunsItsStepsInOrder) {
       "driver.update", "doomed.update",
       // routines: next frame, scaled then real seconds, conditions in the order they began
       "driver.routine.nextFrame", "driver.routine.seconds", "driver.routine.realSeconds",
-      "driver.routine.until", "driver.routine.while", "driver.delayed", "sys.animate",
+      "driver.routine.until", "driver.routine.while", "driver.delayed",
+      // what other threads handed to the frame thread
+      "driver.continuation", "sys.animate",
       // a destroyed object still takes part until the end of the frame
       "driver.late", "doomed.late", "sys.render", "driver.gui", "sys.present",
       // end-of-frame routines run before the deferred destroys, then the scene changes

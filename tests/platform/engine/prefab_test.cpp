@@ -108,5 +108,40 @@ TEST_F(PrefabTest, AsyncLoadSwapsTheSceneInAtAFrameEnd) {
   EXPECT_EQ(engine_->sceneName(), "B");
 }
 
+// A loading screen holds the load for its time: the parsed scene waits, and once let go it
+// lands at the end of that very frame, whether or not the worker has finished by then.
+TEST_F(PrefabTest, AHeldAsyncLoadWaitsParsedAndLandsInTheFrameItIsLetGo) {
+  write("scenes/A.json", R"({"objects": [{"name": "InA"}]})");
+  write("scenes/B.json", R"({"objects": [{"name": "InB"}]})");
+  ASSERT_TRUE(engine_->loadSceneNow("A"));
+  auto held = engine_->loadSceneAsync("B");
+  held->allowActivation = false;
+  EXPECT_EQ(engine_->pendingSceneLoad(), held.get());
+  EXPECT_EQ(held->progress(), 0.0f);
+  for (int i = 0; i < 5000 && !held->parsed; ++i) {
+    engine_->runFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(held->parsed);
+  engine_->runFrames(30);
+  EXPECT_EQ(engine_->sceneName(), "A");
+  EXPECT_FLOAT_EQ(held->progress(), 0.9f);
+  held->allowActivation = true;
+  engine_->runFrames(1);
+  EXPECT_TRUE(held->done);
+  EXPECT_EQ(held->progress(), 1.0f);
+  EXPECT_EQ(engine_->sceneName(), "B");
+  EXPECT_EQ(engine_->pendingSceneLoad(), nullptr);
+
+  // Held for one frame end and let go at once: the next frame end swaps it in, parsed or not.
+  auto quick = engine_->loadSceneAsync("A");
+  quick->allowActivation = false;
+  engine_->runFrames(1);
+  quick->allowActivation = true;
+  engine_->runFrames(1);
+  EXPECT_TRUE(quick->done);
+  EXPECT_EQ(engine_->sceneName(), "A");
+}
+
 }  // namespace
 }  // namespace cl

@@ -122,8 +122,9 @@ TEST_F(RoutineTest, ChainedStepsAdvanceOnePerFrame) {
 }
 
 TEST_F(RoutineTest, RoutinesStopWhenTheOwnerIsDisabledDeactivatedOrDestroyed) {
-  for (auto stop : {+[](Waiter& b) { b.setEnabled(false); }, +[](Waiter& b) { b.object().setActive(false); },
-                    +[](Waiter& b) { b.engine().destroy(&b.object()); }}) {
+  for (auto stop :
+       {+[](Waiter& b) { b.setEnabled(false); }, +[](Waiter& b) { b.object().setActive(false); },
+        +[](Waiter& b) { b.engine().destroy(&b.object()); }}) {
     SceneObject* o = engine().createObject("O");
     auto* b = o->addComponent<Waiter>();
     b->startRoutine(b->scaled(0.5f));

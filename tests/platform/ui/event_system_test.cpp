@@ -19,15 +19,18 @@ class EventSystemTest : public test::UiTest {
  protected:
   void SetUp() override {
     auto button = [](const std::string& name, int x) {
-      return box(name, R"("anchoredPosition": [)" + std::to_string(x) + R"(, 0], "sizeDelta": [200, 100])",
-                 R"({"type": "Image"}, {"type": "Button"})",
-                 box("Label", R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0])",
-                     R"({"type": "Text", "text": ")" + name + R"("})"));
+      return box(
+          name, R"("anchoredPosition": [)" + std::to_string(x) + R"(, 0], "sizeDelta": [200, 100])",
+          R"({"type": "Image"}, {"type": "Button"})",
+          box("Label", R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0])",
+              R"({"type": "Text", "text": ")" + name + R"("})"));
     };
     load(canvas("Overlay", button("Top", 400), 5) + "," +
-         canvas("Canvas", button("Back", 0) + "," + button("Front", 100) + "," + button("Under", 400)));
+         canvas("Canvas",
+                button("Back", 0) + "," + button("Front", 100) + "," + button("Under", 400)));
     for (const char* name : {"/Canvas/Back", "/Canvas/Front", "/Canvas/Under", "/Overlay/Top"})
-      engine().find(name)->getComponent<Button>()->onClick.addListener([this, name] { ++clicks[name]; });
+      engine().find(name)->getComponent<Button>()->onClick.addListener(
+          [this, name] { ++clicks[name]; });
   }
   Button& button(const char* path) { return *engine().find(path)->getComponent<Button>(); }
   // Screen points: the canvas centre is (640, 360) at scale 1.
@@ -42,7 +45,8 @@ TEST_F(EventSystemTest, TheTopmostGraphicTakesThePress) {
   ui->clickAt(kOverlap);
   ui->clickAt(kBackOnly);
   ui->clickAt(kTop);  // the later canvas in the hierarchy sorts below
-  EXPECT_EQ(clicks, (std::map<std::string, int>{{"/Canvas/Back", 1}, {"/Canvas/Front", 1}, {"/Overlay/Top", 1}}));
+  EXPECT_EQ(clicks, (std::map<std::string, int>{
+                        {"/Canvas/Back", 1}, {"/Canvas/Front", 1}, {"/Overlay/Top", 1}}));
 }
 
 TEST_F(EventSystemTest, BlockedHiddenAndPassThroughGraphics) {
@@ -53,10 +57,9 @@ TEST_F(EventSystemTest, BlockedHiddenAndPassThroughGraphics) {
   };
   const Case cases[] = {
       {"not interactable swallows", [this] { button("/Canvas/Front").interactable = false; }, ""},
-      {"disabled button swallows",
-       [this] { button("/Canvas/Front").setEnabled(false); }, ""},
-      {"inactive is not hit",
-       [this] { engine().find("/Canvas/Front")->setActive(false); }, "/Canvas/Back"},
+      {"disabled button swallows", [this] { button("/Canvas/Front").setEnabled(false); }, ""},
+      {"inactive is not hit", [this] { engine().find("/Canvas/Front")->setActive(false); },
+       "/Canvas/Back"},
       {"no raycast target passes through",
        [this] { engine().find("/Canvas/Front")->getComponent<Graphic>()->raycastTarget = false; },
        "/Canvas/Back"},
@@ -109,7 +112,8 @@ TEST_F(EventSystemTest, ClickPathReportsWhyAButtonCannotBePressed) {
       {nullptr, "/Canvas/Front/Label", "not a button"},
       {nullptr, "/Canvas/Back", "not interactable"},
       {[this] { engine().find("/Canvas")->setActive(false); }, "/Canvas/Front", "hidden"},
-      {[this] { rt("/Canvas/Front").setAnchoredPosition(Vec2(5000, 0)); }, "/Canvas/Front", "hidden"},
+      {[this] { rt("/Canvas/Front").setAnchoredPosition(Vec2(5000, 0)); }, "/Canvas/Front",
+       "hidden"},
       {[this] { engine().find("/Overlay/Cover")->setActive(true); }, "/Canvas/Front",
        "covered by /Overlay/Cover"},
       {nullptr, "/Canvas/Under", ""},  // Top is over it but lets presses through

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/reflection.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scene_load_bar.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
 #include "ui_fixture.h"
@@ -114,6 +116,40 @@ TEST_F(SliderTest, PressingAndDraggingSetTheValueAndTheFill) {
   slider->interactable = false;
   ui->pointerDown(1, Vec2(left + 190, y));
   EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+}
+
+// The bar follows the pending load and never runs ahead of it, but fills no faster than the
+// whole bar in fillSeconds, so a load that parses at once still shows progress.
+TEST_F(WidgetTest, TheLoadBarFollowsTheSceneLoadNoFasterThanItsTime) {
+  load(
+      canvas("Canvas", box("Bar", R"("sizeDelta": [500, 30])",
+                           R"({"type": "SceneLoadBar", "fill": "@/Canvas/Bar/Fill:Image",
+                                "label": "@/Canvas/Bar/Percent:Text", "fillSeconds": 1.5})",
+                           box("Fill", R"("sizeDelta": [500, 30])", R"({"type": "Image"})") + "," +
+                               box("Percent", R"("sizeDelta": [80, 30])", R"({"type": "Text"})"))));
+  auto* bar = engine().find("/Canvas/Bar")->getComponent<SceneLoadBar>();
+  Image* fill = engine().find("/Canvas/Bar/Fill")->getComponent<Image>();
+  Text* percent = engine().find("/Canvas/Bar/Percent")->getComponent<Text>();
+  step(30);
+  EXPECT_EQ(fill->fillAmount(), 0.0f);  // nothing is loading
+  EXPECT_EQ(percent->text, "0%");
+
+  auto held = engine().loadSceneAsync("ConsoleTest");
+  held->allowActivation = false;
+  for (int i = 0; i < 5000 && !held->parsed; ++i) {
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(held->parsed);
+  bar->setEnabled(false);
+  bar->setEnabled(true);  // shown again: from empty
+  EXPECT_EQ(fill->fillAmount(), 0.0f);
+  step(45);  // 0.75 s: half the bar
+  EXPECT_NEAR(fill->fillAmount(), 0.5f, 0.02f);
+  EXPECT_EQ(percent->text, "50%");
+  step(60);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), held->progress());  // parsed and held: 0.9
+  EXPECT_EQ(percent->text, "90%");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
+#include "scenarios/support/road_driver.h"
 #include "state/play_mode.h"
 
 namespace cl {
@@ -31,42 +32,15 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr const char* kBus = "/Trucks/Bus0";
-constexpr double kStep = 0.05;  // seconds of game time between two looks at the road
+using test::levelEntry;
+using Point = test::RoadPoint;
+
+constexpr const char* kBus = test::RoadDriver::kBus;
 constexpr double kPi = 3.14159265358979323846;
-
-struct Point {
-  double x = 0, z = 0;
-};
-
-double dist(Point a, Point b) {
-  return std::hypot(a.x - b.x, a.z - b.z);
-}
-
-double wrapDegrees(double a) {
-  while (a > 180) a -= 360;
-  while (a < -180) a += 360;
-  return a;
-}
-
-const Json& levelTable() {
-  static const Json table = [] {
-    std::ifstream in(COACHLINE_LEVEL_TABLE);
-    return Json::parse(in);
-  }();
-  return table;
-}
-
-const Json& levelEntry(const char* set, int level) {
-  for (const auto& lv : levelTable()[set])
-    if (lv["level"] == level) return lv;
-  static const Json none;
-  return none;
-}
 
 // One program run in GamePlay: the settings go in before the scene starts, as the menu leaves
 // them; afterwards every action is a console command.
-class Player {
+class Player : public test::RoadDriver {
  public:
   Player(int mode, const std::vector<std::string>& settings) {
     AppOptions o;
@@ -78,6 +52,7 @@ class Player {
     std::filesystem::remove_all(dataDir_);
     o.dataDir = dataDir_;
     app_ = std::make_unique<Application>(o);
+    attach(*app_);
     for (const auto& s : settings) must("settings set " + s);
     PlayMode::DecisionValue = mode;
     app_->engine().loadSceneNow("GamePlay");
@@ -87,168 +62,10 @@ class Player {
     std::filesystem::remove_all(dataDir_);
   }
 
-  Json cmd(const std::string& line) { return Json::parse(app_->console().execute(line)); }
-  Json must(const std::string& line) {
-    Json r = cmd(line);
-    EXPECT_EQ(r["ok"], true) << line << ": " << r.dump();
-    return r;
-  }
-
-  bool shown(const std::string& path) {
-    Json r = cmd("find " + path);
-    return r["ok"] == true && r["activeInHierarchy"] == true;
-  }
-  bool frozen() {
-    return cmd(std::string("call ") + kBus + " VehicleController frozen")["result"] == true;
-  }
-  double speedKmh() {
-    Json r = cmd(std::string("get ") + kBus + " VehicleController speedKmh");
-    return r["ok"] == true ? r["value"].get<double>() : 0.0;
-  }
-  double timeScale() { return cmd("time")["timeScale"].get<double>(); }
-  int setting(const std::string& key, int fallback = 0) {
-    Json r = cmd("settings get " + key);
-    return r["exists"] == true ? r["value"].get<int>() : fallback;
-  }
-  double number(const std::string& path, const std::string& comp, const std::string& field) {
-    Json r = cmd("get " + path + " " + comp + " " + field);
-    return r["ok"] == true ? r["value"].get<double>() : std::nan("");
-  }
-  void advance(double s) { must("advance " + std::to_string(s)); }
-  // Waits in small steps until the condition holds; false if it never did.
-  bool waitFor(const std::function<bool()>& cond, double maxSeconds) {
-    for (double t = 0; t < maxSeconds; t += kStep) {
-      if (cond()) return true;
-      advance(kStep);
-    }
-    return cond();
-  }
-
-  // What the player sees of the bus: where it is and where it points (yaw 0 = +z, 90 = +x).
-  Point position() {
-    SceneObject* bus = app_->engine().find(kBus);
-    Vec3 p = bus->transform().position();
-    return {p.x, p.z};
-  }
-  double yaw() {
-    Vec3 f = app_->engine().find(kBus)->transform().forward();
-    return std::atan2(f.x, f.z) * 180.0 / kPi;
-  }
-
-  void key(const std::string& name, bool down) {
-    bool& state = keys_[name];
-    if (state == down) return;
-    state = down;
-    must(std::string("key ") + (down ? "down " : "up ") + name);
-  }
-  void releaseKeys() {
-    for (const char* k : {"Up", "Down", "Left", "Right"}) key(k, false);
-  }
-
-  // Moves the bus to a road point, keeping its heading; the road there must run that way.
-  void teleport(Point p) {
-    releaseKeys();
-    must(std::string("teleport ") + kBus + " " + std::to_string(p.x) + " 0.4 " +
-         std::to_string(p.z));
-    advance(0.2);
-  }
-
-  // Drives along the road points (from where the bus is) until `until` holds; with no
-  // condition it stops at the last point. False on a time-out.
-  bool drive(std::vector<Point> path, const std::function<bool()>& until, double maxSeconds,
-             double cruiseKmh = 32) {
-    path.insert(path.begin(), position());
-    std::size_t seg = 0;
-    bool ok = false;
-    for (double t = 0; t < maxSeconds; t += kStep) {
-      if (until && until()) {
-        ok = true;
-        break;
-      }
-      Point p = position();
-      // Well past the last road point without the volume acting: give up, off the map lies nothing.
-      if (seg + 2 == path.size() && dist(p, path.back()) > 15) {
-        Point a = path[path.size() - 2], b = path.back();
-        if ((p.x - b.x) * (b.x - a.x) + (p.z - b.z) * (b.z - a.z) > 0) break;
-      }
-      // Progress: leave a segment once the bus is past its end.
-      while (seg + 1 < path.size() - 1) {
-        Point a = path[seg], b = path[seg + 1];
-        double len = dist(a, b);
-        double along =
-            ((p.x - a.x) * (b.x - a.x) + (p.z - a.z) * (b.z - a.z)) / std::max(len, 1e-6);
-        if (along < len - 2.0) break;
-        ++seg;
-      }
-      Point a = path[seg], b = path[seg + 1];
-      double len = std::max(dist(a, b), 1e-6);
-      double ux = (b.x - a.x) / len, uz = (b.z - a.z) / len;
-      double along = (p.x - a.x) * ux + (p.z - a.z) * uz;
-      double v = speedKmh();
-      // Look ahead along the road, past the end along the last piece.
-      double ahead = std::max(7.0, std::abs(v) / 3.6 * 1.1);
-      double s = along + ahead;
-      std::size_t k = seg;
-      Point target;
-      for (;;) {
-        Point ka = path[k], kb = path[k + 1];
-        double kl = std::max(dist(ka, kb), 1e-6);
-        if (s <= kl || k + 2 == path.size()) {
-          target = {ka.x + (kb.x - ka.x) / kl * s, ka.z + (kb.z - ka.z) / kl * s};
-          break;
-        }
-        s -= kl;
-        ++k;
-      }
-      double remaining = dist(p, path[seg + 1]) * (along < len ? 1.0 : -1.0);
-      for (std::size_t j = seg + 1; j + 1 < path.size(); ++j)
-        remaining += dist(path[j], path[j + 1]);
-      // Slow for a bend ahead.
-      double want = cruiseKmh;
-      for (std::size_t j = seg + 1; j + 1 < path.size(); ++j) {
-        double d = dist(p, path[j]);
-        if (d > 30) break;
-        double h1 = std::atan2(path[j].x - path[j - 1].x, path[j].z - path[j - 1].z);
-        double h2 = std::atan2(path[j + 1].x - path[j].x, path[j + 1].z - path[j].z);
-        if (std::abs(wrapDegrees((h2 - h1) * 180 / kPi)) > 30) want = std::min(want, 16.0);
-      }
-      if (!until) {
-        if (remaining < 1.0) {
-          key("Up", false);
-          key("Left", false);
-          key("Right", false);
-          key("Down", v > 0.5);
-          if (v <= 0.5) {
-            ok = true;
-            break;
-          }
-          advance(kStep);
-          continue;
-        }
-        want = std::min(want, std::max(6.0, remaining * 1.5));
-      }
-      double err = wrapDegrees(std::atan2(target.x - p.x, target.z - p.z) * 180 / kPi - yaw());
-      key("Right", err > 1.5);
-      key("Left", err < -1.5);
-      key("Up", v < want - 1);
-      key("Down", v > want + 6);
-      advance(kStep);
-    }
-    releaseKeys();
-    return ok;
-  }
-
  private:
   std::filesystem::path dataDir_;
   std::unique_ptr<Application> app_;
-  std::map<std::string, bool> keys_;
 };
-
-std::vector<Point> points(const Json& list) {
-  std::vector<Point> out;
-  for (const auto& p : list) out.push_back({p[0].get<double>(), p[1].get<double>()});
-  return out;
-}
 
 // ---- the rules the outcomes follow ------------------------------------------------------------
 
@@ -422,7 +239,7 @@ Outcome playLevel(const Row& r) {
     const std::string what = legText(legIndex++, to);
     if (leg.contains("teleport")) {
       // A hop along the road the bus is on: ahead of it and no more than a lane aside.
-      Point to_ = points(Json::array({leg["teleport"]}))[0], at = pl.position();
+      Point to_ = test::roadPoints(Json::array({leg["teleport"]}))[0], at = pl.position();
       double h = pl.yaw() * kPi / 180, fx = std::sin(h), fz = std::cos(h);
       double ahead = (to_.x - at.x) * fx + (to_.z - at.z) * fz,
              aside = (to_.x - at.x) * fz - (to_.z - at.z) * fx;
@@ -432,7 +249,7 @@ Outcome playLevel(const Row& r) {
       }
       pl.teleport(to_);
     }
-    std::vector<Point> path = points(leg["path"]);
+    std::vector<Point> path = test::roadPoints(leg["path"]);
     {
       // A leg goes on from where the last one left the bus; it never starts by turning round.
       Point at = pl.position();
@@ -638,7 +455,7 @@ std::string bootLevel(Player& pl) {
 std::string driveLeg(Player& pl, const char* set, int level, std::size_t leg) {
   const Json& legs = levelEntry(set, level)["drive"];
   if (!pl.drive(
-          points(legs[leg]["path"]), [&] { return pl.frozen(); }, 60))
+          test::roadPoints(legs[leg]["path"]), [&] { return pl.frozen(); }, 60))
     return "never reached the pickup";
   if (!pl.waitFor([&] { return !pl.frozen() && pl.shown("/Canvas/SatisfactionBar"); }, 25))
     return "the passenger never boarded";

@@ -49,6 +49,7 @@ TEST_F(MenuScenario, BuyBusOneInTheGarageAndTakeItToTheSelection) {
   EXPECT_EQ(must("scene")["scene"], "MainMenu");
   must("settings set Game_Coins int 2000");
   must("frames 10");
+  must("services wait 5");  // the services chain has turned the analytics service on
   must("click /Canvas/MenuPanel/Garage");
   must("frames 2");
   EXPECT_TRUE(shown("/Canvas/StorePanel"));
@@ -69,10 +70,12 @@ TEST_F(MenuScenario, BuyBusOneInTheGarageAndTakeItToTheSelection) {
   EXPECT_EQ(must("settings get VehicleNumber")["value"], 1);
   EXPECT_TRUE(shown("/Canvas/LevelSelectionPanel/ModeSelection"));
   EXPECT_FALSE(shown("/Canvas/StorePanel"));
-  Json events = must("events")["events"];
-  std::vector<std::string> names;
-  for (const auto& e : events) names.push_back(e["name"]);
-  EXPECT_EQ(names, (std::vector<std::string>{"Game_Started", "SelectVehiclePanels"}));
+  // The menu's start comes before the services' check; what follows reaches both sinks, and
+  // the garage's Play only the service's.
+  EXPECT_EQ(must("events")["events"], Json::parse(R"([{"sink": "engine", "name": "Game_Started"},
+      {"sink": "engine", "name": "SelectVehiclePanels"},
+      {"sink": "service", "name": "SelectVehiclePanels"},
+      {"sink": "service", "name": "Go_To_Mode_Selection"}])"));
 }
 
 TEST_F(MenuScenario, ThePlaySceneMenuButtonReachesTheMenuWithOneSoundManager) {

@@ -63,6 +63,41 @@ TEST_F(SoundManagerTest, AScenesCopyBesideALiveOneAddsNoSourcesOrMusic) {
   EXPECT_TRUE(first->Music_Audio_Source->isPlaying());
 }
 
+// Each scene sounds like its own: the play scene's copy, whose music would start by itself,
+// has the live manager switch to its track; the menu's copy (music started by the menu once it
+// has read the saved choice) changes nothing. Music turned off ("sound" 1) stays off.
+TEST_F(SoundManagerTest, APlaySceneAfterTheMenuPlaysItsOwnTrackUnlessMusicIsOff) {
+  const std::string menu = R"({"objects": [{"prefab": "SoundManager", "overrides": [
+      {"path": "", "components": {"SoundManager": {"first_gameplay_sound": "menu_music"}}},
+      {"path": "Music", "components": {"AudioSource": {"clip": "menu_music", "playOnAwake": false}}}]}]})";
+  const std::string play = R"({"objects": [{"prefab": "SoundManager"}]})";
+  for (int soundSetting : {0, 1}) {
+    SCOPED_TRACE(soundSetting);
+    newEngine();
+    installGame(engine(), GameSetup{});
+    audio = engine().subsystem<AudioSystem>();
+    store().setInt("sound", soundSetting);
+    ASSERT_TRUE(engine().loadSceneFromText("MainMenu", menu));
+    step();
+    SoundManager* live = SoundManager::Instance();
+    ASSERT_TRUE(live);
+    if (soundSetting == 0) live->StartGamePlaySound();  // what the menu does for sound on
+    AudioSource& music = *live->Music_Audio_Source;
+    ASSERT_TRUE(engine().loadSceneFromText("GamePlay", play));
+    step();
+    EXPECT_EQ(SoundManager::Instance(), live);
+    EXPECT_EQ(music.isPlaying(), soundSetting == 0);
+    if (soundSetting == 0) {
+      EXPECT_EQ(music.clip->name(), "music_1");
+    }
+    // Back in the menu the track stays until the menu applies the saved choice.
+    ASSERT_TRUE(engine().loadSceneFromText("MainMenu", menu));
+    step();
+    EXPECT_EQ(live->first_gameplay_sound->name(), "menu_music");
+    EXPECT_EQ(music.isPlaying(), soundSetting == 0);
+  }
+}
+
 TEST_F(SoundManagerTest, CuesPlayOnceOnTheEffectsSourceOverTheMusic) {
   SoundManager* m = spawn();
   step();

@@ -19,7 +19,8 @@ void TweenAnimation::reflect(TypeBuilder<TweenAnimation>& t) {
       .field("autoPlay", &TweenAnimation::autoPlay)
       .method("play", &TweenAnimation::play)
       .method("restart", &TweenAnimation::restart)
-      .method("pause", &TweenAnimation::pause);
+      .method("pause", &TweenAnimation::pause)
+      .method("stop", &TweenAnimation::stop);
 }
 
 void TweenAnimation::create() {
@@ -39,7 +40,13 @@ void TweenAnimation::create() {
 }
 
 void TweenAnimation::onStart() {
+  started_ = true;
   if (autoPlay) play();
+}
+
+void TweenAnimation::onEnable() {
+  // The first enable waits for the start; later ones replay what disabling stopped.
+  if (started_ && autoPlay) play();
 }
 
 void TweenAnimation::play() {
@@ -63,8 +70,12 @@ void TweenAnimation::pause() {
   if (tween_) tween_->pause();
 }
 
-void TweenAnimation::onDisable() {
+void TweenAnimation::stop() {
   if (tween_) tween_->kill(true);
+}
+
+void TweenAnimation::onDisable() {
+  stop();
 }
 
 }  // namespace cl

@@ -7,8 +7,9 @@
 namespace cl {
 
 // A punch set up in scene data and played on its own object (or on `target`). With autoPlay it
-// starts on start; play(), restart() and pause() may be bound to buttons and animation events.
-// Disabling it stops the punch and puts the object back at rest.
+// starts on start and again each time it is enabled after that; play(), restart(), pause() and
+// stop() may be bound to buttons and animation events. Disabling it stops the punch and puts
+// the object back at rest.
 class TweenAnimation : public Behaviour {
  public:
   PunchKind animationType = PunchKind::Rotation;
@@ -30,15 +31,19 @@ class TweenAnimation : public Behaviour {
   // From rest and from the start.
   void restart();
   void pause();
+  // Ends the punch and puts the object back at rest.
+  void stop();
   bool isPlaying() const { return tween_ && tween_->isPlaying(); }
   const TweenHandle& tween() const { return tween_; }
 
   void onStart() override;
+  void onEnable() override;
   void onDisable() override;
 
  private:
   void create();
   TweenHandle tween_;
+  bool started_ = false;
 };
 
 }  // namespace cl

@@ -138,5 +138,27 @@ TEST_F(TweenTest, AnimationWithoutAutoPlayWaitsForPlay) {
   EXPECT_NE(target->transform().localRotation(), held);
 }
 
+// A page that is hidden and shown again (a level list) wobbles again; stop() rests it for good.
+TEST_F(TweenTest, AnAutoPlayAnimationPlaysAgainWhenReEnabledAndStopRestsIt) {
+  auto* anim = target->addComponent<TweenAnimation>();
+  anim->loops = -1;
+  step(3);
+  ASSERT_TRUE(anim->isPlaying());
+  target->setActive(false);
+  EXPECT_LT(offRest(), 1e-3f);
+  target->setActive(true);
+  step(3);
+  EXPECT_TRUE(anim->isPlaying());
+  EXPECT_GT(offRest(), 1.0f);
+  anim->stop();
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_LT(offRest(), 1e-3f);
+  anim->autoPlay = false;
+  target->setActive(false);
+  target->setActive(true);
+  step(3);
+  EXPECT_FALSE(anim->isPlaying());
+}
+
 }  // namespace
 }  // namespace cl::test

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/engine/assets.h"
+#include "platform/engine/behaviour.h"
+#include "platform/engine/class_values.h"
+#include "services/game_event_asset.h"
+
+namespace cl {
+
+// A scene helper that starts the services chain: on start it raises FirebaseInit, once per run
+// of the program, however often its scene is entered. The chain's handlers subscribe when they
+// are enabled, which is before any start.
+class ServicesChainStarter : public Behaviour {
+ public:
+  AssetRef<FirebaseInit> OnFirebaseAddedEvent;
+  static inline ClassValue<bool> raisedThisRun{false};
+
+  static void reflect(TypeBuilder<ServicesChainStarter>& t);
+  void onStart() override;
+};
+
+}  // namespace cl
