@@ -11,6 +11,7 @@
 #include "app/platform_commands.h"
 #include "app/services_commands.h"
 #include "platform/engine/engine.h"
+#include "platform/render/image_io.h"
 #include "platform/render/renderer.h"
 #include "platform/services/services_environment.h"
 #include "state/play_mode.h"
@@ -106,12 +107,19 @@ int Application::runRealLoop(const std::atomic<bool>* interrupted) {
 
 int Application::runScreenshot() {
   Renderer* renderer = engine_->subsystem<Renderer>();
+  std::string why;
+  // A target that cannot take the picture is refused before any frame runs.
+  if (!checkPngTarget(*options_.screenshot, why)) {
+    engine_->log().error("--screenshot: " + why);
+    return 1;
+  }
   engine_->runFrames(options_.frames - 1, options_.fixedDt);
   renderer->requestScreenshot(*options_.screenshot);
   engine_->runFrames(1, options_.fixedDt);
+  if (renderer->screenshotPending()) renderer->cancelScreenshots("no frame was drawn");
   const auto& shots = renderer->screenshots();
   if (shots.empty() || !shots.back().ok) {
-    std::string why = shots.empty() ? "no frame was drawn" : shots.back().error;
+    why = shots.empty() ? "no frame was drawn" : shots.back().error;
     engine_->log().error("--screenshot: " + options_.screenshot->string() + ": " + why);
     return 1;
   }
@@ -120,12 +128,24 @@ int Application::runScreenshot() {
 
 int Application::runCommands(std::istream& in, std::ostream& out) {
   if (options_.script) {
+    const std::string name = "\"" + options_.script->string() + "\"";
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing: it would pass for an empty script.
+    if (std::filesystem::exists(*options_.script, ec) &&
+        !std::filesystem::is_regular_file(*options_.script, ec)) {
+      engine_->log().error("--script: " + name + " is not a file");
+      return 1;
+    }
     std::ifstream file(*options_.script);
     if (!file) {
-      engine_->log().error("--script: cannot read \"" + options_.script->string() + "\"");
+      engine_->log().error("--script: cannot read " + name);
       return 1;
     }
     console_->serve(file, out);
+    if (file.bad()) {
+      engine_->log().error("--script: reading " + name + " failed");
+      return 1;
+    }
   }
   if (options_.console && !console_->quitRequested()) console_->serve(in, out);
   return 0;

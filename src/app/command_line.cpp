@@ -60,7 +60,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const Environmen
   auto* shot = app.add_option("--screenshot", screenshot, "Write frame N to FILE and exit")
                    ->type_name("FILE");
   auto* frames = app.add_option("--frames", o.frames, "Frame to capture with --screenshot")
-                     ->check(CLI::PositiveNumber)
+                     ->check(CLI::Range(1, Console::kMaxFramesPerCommand))
                      ->type_name("N");
   auto* w =
       app.add_option("--width", width, "Window width")->check(CLI::PositiveNumber)->type_name("W");

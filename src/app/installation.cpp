@@ -65,8 +65,10 @@ void installGame(Engine& e, const GameSetup& setup) {
   if (setup.dataDir.empty()) {
     SettingsService::installInMemory(e);
   } else {
-    SettingsService::install(e, setup.dataDir);
-    OsBridge::install(e, setup.dataDir);
+    SettingsService& settings = SettingsService::install(e, setup.dataDir);
+    OsBridge& bridge = OsBridge::install(e, setup.dataDir);
+    // The player hears of it at once: what is won now is kept, but not on the device yet.
+    if (!settings.store().writable()) bridge.showToast(kCannotSaveToast, 1);
   }
   installServices(e, setup);
   RenderOptions render;

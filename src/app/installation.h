@@ -21,6 +21,11 @@ struct GameSetup {
   bool openAddresses = false;
 };
 
+// Shown when the store can be read but not written (a full disk, a read-only folder).
+inline constexpr const char* kCannotSaveToast =
+    "Progress cannot be saved right now: the device's storage is full or read-only. The game "
+    "keeps trying while it runs.";
+
 // Every folder's component types, each folder's registration once, lower layers (and so every
 // base type) first.
 void registerAllTypes(TypeRegistry& types);

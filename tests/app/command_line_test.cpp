@@ -114,6 +114,7 @@ TEST(CommandLineTest, RejectsBadOptionsWithAMessage) {
       {{"--frames", "5"}, "--screenshot"},
       {{"--screenshot", "a.png"}, "--frames"},
       {{"--screenshot", "a.png", "--frames", "0"}, "--frames"},
+      {{"--screenshot", "a.png", "--frames", "1000001"}, "--frames"},
       {{"--width", "-1"}, "--width"},
       {{"--scene"}, "--scene"},
       {{"stray"}, "stray"},

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/services/analytics_log.h"
+#include "platform/services/wall_clock.h"
 #include "platform/store/settings_service.h"
 #include "state/saved_keys.h"
 
@@ -42,6 +44,7 @@ class MenuTest : public ::testing::Test {
     o.dataDir = dataDir_;
     app_ = std::make_unique<Application>(o);
     for (const auto& [key, value] : saved) store().setInt(key, value);
+    if (pinnedUtc_) WallClock::of(engine()).setUtcNow(*pinnedUtc_);
     ASSERT_TRUE(engine().loadSceneNow("MainMenu"));
     step();
   }
@@ -83,6 +86,8 @@ class MenuTest : public ::testing::Test {
       ("cl_menu_" + std::to_string(::getpid()) + "_" +
        ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::unique_ptr<Application> app_;
+  // The wall clock each run starts at, set before the scene starts; none: the system's time.
+  std::optional<double> pinnedUtc_;
 };
 
 }  // namespace cl::test

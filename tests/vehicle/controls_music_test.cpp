@@ -201,6 +201,22 @@ TEST_F(DeviceMusicTest, MissingAndRefusedNamesReportTheMusicPath) {
   }
 }
 
+TEST_F(DeviceMusicTest, LinksLeadingOutOfTheMusicFolderAreRefused) {
+  writeWav(root / "secret.wav");
+  std::filesystem::create_directories(root / "sdcard/Other");
+  writeWav(root / "sdcard/Other/private.wav");
+  std::filesystem::create_symlink(root / "secret.wav", root / "sdcard/Music/outside.wav");
+  std::filesystem::create_symlink("../Other/private.wav", root / "sdcard/Music/beside.wav");
+  for (std::string name : {"outside.wav", "beside.wav"}) {
+    status->text.clear();
+    PlaySoundFromFile* p = player(name);
+    settle(p);
+    EXPECT_EQ(status->text, "File does NOT exist!! file path = sdcard/Music/" + name) << name;
+    EXPECT_EQ(p->object().getComponent<AudioSource>(), nullptr) << name;
+    engine().destroy(&p->object());
+  }
+}
+
 TEST_F(DeviceMusicTest, UnreadableFileAppendsFailedToLoad) {
   // A WAV cut off inside its header: the file is there but does not decode.
   std::ofstream(root / "sdcard/Music/broken.wav", std::ios::binary)

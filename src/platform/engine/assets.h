@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace cl {
@@ -66,6 +67,14 @@ class Assets {
                                       std::string* error = nullptr) const;
   // The file for `relative` under the root, or none when the name would leave it.
   std::optional<std::filesystem::path> resolve(const std::filesystem::path& relative) const;
+
+  // The one rule for asset names that come from data or the console: a plain name of letters,
+  // digits, blanks, '_', '-' and '.', at most 128 characters, never a path.
+  static bool isPlainName(std::string_view name);
+  // `folder`/`name``extension` under the root when `name` is plain and that is a regular file.
+  // Never throws, whatever the name (too long, an unreadable folder...).
+  std::optional<std::filesystem::path> findFile(std::string_view folder, std::string_view name,
+                                                std::string_view extension) const;
 
  private:
   std::filesystem::path root_;

@@ -16,6 +16,8 @@
 #include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "platform/render/truetype_check.h"
+
 namespace cl {
 namespace {
 
@@ -119,14 +121,27 @@ bool Font::load(const std::string& file, std::string& error) {
     error = "cannot read font " + file;
     return false;
   }
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  stbtt_fontinfo info;
-  if (data_.empty() ||
-      !stbtt_InitFont(&info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
-    error = file + ": not a TrueType font";
-    data_.clear();
+  return loadBytes(std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>()),
+                   file, error);
+}
+
+bool Font::loadBytes(std::vector<unsigned char> bytes, const std::string& file,
+                     std::string& error) {
+  data_.clear();
+  std::string why;
+  // stb_truetype trusts every offset in the file: nothing reaches it unchecked.
+  if (!checkTrueType(bytes.data(), bytes.size(), why)) {
+    error = file + ": " + why;
     return false;
   }
+  stbtt_fontinfo info;
+  if (stbtt_GetFontOffsetForIndex(bytes.data(), 0) != 0 ||
+      !stbtt_InitFont(&info, bytes.data(), 0)) {
+    error = file + ": not a TrueType font";
+    return false;
+  }
+  data_ = std::move(bytes);
   return true;
 }
 

@@ -46,6 +46,9 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
   bool load(const std::string& file, std::string& error);
+  // The font in `bytes`, read from `file` (a name for messages). The file is checked before any
+  // of it is parsed; a damaged one is refused with the reason.
+  bool loadBytes(std::vector<unsigned char> bytes, const std::string& file, std::string& error);
 
   // Lays `utf8` out in `rect` (screen pixels, y up). Lines that do not fit below the rect are
   // dropped, except the first.

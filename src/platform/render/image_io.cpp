@@ -1,5 +1,6 @@
 #include "platform/render/image_io.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <array>
@@ -32,6 +33,30 @@ std::shared_ptr<Texture> readImageFile(const std::filesystem::path& file, std::s
                 row);
   t->apply();
   return t;
+}
+
+bool checkPngTarget(const std::filesystem::path& file, std::string& why) {
+  namespace fs = std::filesystem;
+  if (!file.has_filename()) {
+    why = "no file name: \"" + file.string() + "\"";
+    return false;
+  }
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(file, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    why = file.string() + " is not a regular file";
+    return false;
+  }
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) {
+    why = "the folder " + folder.string() + " does not exist";
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK) != 0) {
+    why = "the folder " + folder.string() + " cannot be written";
+    return false;
+  }
+  return true;
 }
 
 namespace {
@@ -88,6 +113,7 @@ bool writePngFile(const std::filesystem::path& file, int width, int height,
     error = "no picture to write to " + file.string();
     return false;
   }
+  if (!checkPngTarget(file, error)) return false;
   std::vector<unsigned char> png;
   if (!encodePng(width, height, rgbaTopDown, png)) {
     error = "cannot encode a PNG for " + file.string();

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
+#include "platform/engine/json_text.h"
 #include "platform/render/camera.h"
 #include "platform/render/generated_textures.h"
 #include "platform/render/image_io.h"
@@ -30,34 +31,24 @@ void registerRenderTypes(TypeRegistry& registry) {
 
 namespace {
 
-// Plain names only: asset names come from data.
-bool plainName(const std::string& name) {
-  if (name.empty() || name.size() > 128 || name[0] == '.') return false;
-  for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' ||
-          c == '.'))
-      return false;
-  return name.find("..") == std::string::npos;
-}
-
 std::shared_ptr<Asset> loadTexture(Assets& assets, const std::string& name, std::string& error) {
-  if (!plainName(name)) {
+  if (!Assets::isPlainName(name)) {
     error = "bad texture name \"" + name + "\"";
     return nullptr;
   }
-  auto png = assets.resolve(std::filesystem::path("textures") / (name + ".png"));
-  if (png && std::filesystem::is_regular_file(*png)) {
+  if (auto png = assets.findFile("textures", name, ".png")) {
     auto t = readImageFile(*png, error);
     if (!t) error = "texture \"" + name + "\": " + error;
     return t;
   }
-  auto json = assets.resolve(std::filesystem::path("textures") / (name + ".json"));
-  if (json && std::filesystem::is_regular_file(*json)) {
-    std::string text =
-        assets.readText(std::filesystem::path("textures") / (name + ".json"), &error).value_or("");
-    Json doc = Json::parse(text, nullptr, false);
+  if (assets.findFile("textures", name, ".json")) {
     const std::string file = "textures/" + name + ".json";
-    if (doc.is_discarded() || !doc.is_object()) {
+    auto text = assets.readText(file, &error);
+    if (!text) return nullptr;
+    auto parsed = parseJsonText(*text, file, error);
+    if (!parsed) return nullptr;
+    const Json& doc = *parsed;
+    if (!doc.is_object()) {
       error = file + ": not a JSON object";
       return nullptr;
     }
@@ -80,10 +71,8 @@ std::shared_ptr<Asset> loadTexture(Assets& assets, const std::string& name, std:
 
 }  // namespace
 
-Renderer& installRenderer(Engine& engine, RenderOptions options) {
+void addRenderAssetLoaders(Engine& engine) {
   Assets& assets = engine.assets();
-  addPrimitiveMeshes(assets);
-  addGeneratedTextures(assets);
   assets.addLoader(
       Mesh::kAssetKind,
       [](Assets&, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
@@ -106,7 +95,7 @@ Renderer& installRenderer(Engine& engine, RenderOptions options) {
   assets.addLoader(
       Material::kAssetKind,
       [&engine](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-        if (!plainName(name)) {
+        if (!Assets::isPlainName(name)) {
           error = "bad material name \"" + name + "\"";
           return nullptr;
         }
@@ -116,17 +105,20 @@ Renderer& installRenderer(Engine& engine, RenderOptions options) {
           error = "no material \"" + name + "\" (" + error + ")";
           return nullptr;
         }
-        Json doc = Json::parse(*text, nullptr, false);
-        if (doc.is_discarded()) {
-          error = file + ": not valid JSON";
-          return nullptr;
-        }
+        auto doc = parseJsonText(*text, file, error);
+        if (!doc) return nullptr;
         std::vector<std::string> problems;
-        auto m = Material::fromJson(doc, a, file, problems);
+        auto m = Material::fromJson(*doc, a, file, problems);
         // The material still loads; what was wrong in it is reported.
         for (const auto& p : problems) engine.log().error(p);
         return m;
       });
+}
+
+Renderer& installRenderer(Engine& engine, RenderOptions options) {
+  addPrimitiveMeshes(engine.assets());
+  addGeneratedTextures(engine.assets());
+  addRenderAssetLoaders(engine);
   return engine.addSubsystem(std::make_unique<Renderer>(engine, std::move(options)));
 }
 

@@ -15,5 +15,8 @@ void registerRenderTypes(TypeRegistry& registry);
 // "Plane", "Quad"), textures (generated ones, assets/textures/NAME.png, render textures from
 // assets/textures/NAME.json) and materials (assets/materials/NAME.json). Returns the renderer.
 Renderer& installRenderer(Engine& engine, RenderOptions options = {});
+// Only the loaders of textures, render textures and materials (what installRenderer adds besides
+// the built-in meshes and textures), for tools that read those files without drawing.
+void addRenderAssetLoaders(Engine& engine);
 
 }  // namespace cl

@@ -184,8 +184,30 @@ void Renderer::pace() {
   slept_ += wallSeconds() - now;
 }
 
-void Renderer::requestScreenshot(std::filesystem::path path) {
+bool Renderer::requestScreenshot(std::filesystem::path path, std::string* error) {
+  std::string why;
+  if (!checkPngTarget(path, why)) {
+    if (error) *error = why;
+    reportScreenshot({std::move(path), false, std::move(why), engine_.frameCount()});
+    return false;
+  }
   pendingShots_.push_back(std::move(path));
+  return true;
+}
+
+void Renderer::cancelScreenshots(const std::string& why) {
+  auto paths = std::move(pendingShots_);
+  pendingShots_.clear();
+  for (auto& path : paths) reportScreenshot({std::move(path), false, why, engine_.frameCount()});
+}
+
+void Renderer::reportScreenshot(ScreenshotResult result) {
+  if (result.ok)
+    engine_.log().plain("Screenshot written: " + result.path.string());
+  else
+    engine_.log().error("Screenshot " + result.path.string() + ": " + result.error);
+  shots_.push_back(result);
+  if (listener_) listener_(shots_.back());
 }
 
 // ---- events ------------------------------------------------------------------------------------
@@ -323,13 +345,7 @@ void Renderer::onRender() {
   if (!drawing_) return;
   if (!ensureContext()) {
     drawing_ = false;
-    for (auto& path : pendingShots_) {
-      ScreenshotResult r{path, false, "no OpenGL context: " + contextError_, engine_.frameCount()};
-      engine_.log().error("Screenshot " + path.string() + ": " + r.error);
-      shots_.push_back(r);
-      if (listener_) listener_(r);
-    }
-    pendingShots_.clear();
+    cancelScreenshots("no OpenGL context: " + contextError_);
     return;
   }
   Gpu& g = *gpu_;
@@ -515,22 +531,12 @@ void Renderer::writeScreenshots() {
   auto paths = std::move(pendingShots_);
   pendingShots_.clear();
   for (auto& path : paths) {
-    ScreenshotResult r;
-    r.path = path;
-    r.frame = engine_.frameCount();
-    std::string error;
+    ScreenshotResult r{path, false, {}, engine_.frameCount()};
     if (!have)
-      error = "nothing was drawn";
-    else if (writePngFile(path, w, h, px, error))
-      r.ok = true;
-    if (r.ok) {
-      engine_.log().plain("Screenshot written: " + path.string());
-    } else {
-      r.error = error;
-      engine_.log().error("Screenshot " + path.string() + ": " + error);
-    }
-    shots_.push_back(r);
-    if (listener_) listener_(r);
+      r.error = "nothing was drawn";
+    else
+      r.ok = writePngFile(path, w, h, px, r.error);
+    reportScreenshot(std::move(r));
   }
 }
 

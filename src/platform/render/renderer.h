@@ -89,8 +89,12 @@ class Renderer : public Subsystem {
   void setEventSink(std::function<void(const void* sdlEvent)> sink) { sink_ = std::move(sink); }
 
   // Writes the next drawn frame to `path` as a PNG. In headless mode that frame is drawn
-  // offscreen just for it. Errors (an unwritable path) go to the log and to the result.
-  void requestScreenshot(std::filesystem::path path);
+  // offscreen just for it. A path checkPngTarget refuses is refused at once: false, with the
+  // reason in `error`. Every failure goes to the log and to the results.
+  bool requestScreenshot(std::filesystem::path path, std::string* error = nullptr);
+  // Drops the screenshots still waiting for a frame (one that was not drawn), each reported as
+  // failed for `why`, so that no later frame writes them.
+  void cancelScreenshots(const std::string& why);
   bool screenshotPending() const { return !pendingShots_.empty(); }
   const std::vector<ScreenshotResult>& screenshots() const { return shots_; }
   void setScreenshotListener(std::function<void(const ScreenshotResult&)> fn) {
@@ -128,6 +132,7 @@ class Renderer : public Subsystem {
   void warmUp();
   void handleWindowEvent(const void* sdlEvent);
   void writeScreenshots();
+  void reportScreenshot(ScreenshotResult result);
 
   Engine& engine_;
   RenderOptions options_;

@@ -45,20 +45,28 @@ Font* UiPainter::font(const std::string& name, bool bold, const std::string& who
   std::string key = name.empty() ? (bold ? "DejaVuSans-Bold" : "DejaVuSans") : name;
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second ? it->second.get() : font("", bold, who);
-  std::vector<std::filesystem::path> candidates;
-  std::string file = key;
-  if (std::filesystem::path(file).extension().empty()) file += ".ttf";
-  if (auto p = engine_.assets().resolve(std::filesystem::path("fonts") / file))
-    candidates.push_back(*p);
-  candidates.push_back(std::filesystem::path(kSystemFontDir) / file);
   auto f = std::make_unique<Font>();
   std::string error;
   bool ok = false;
-  for (const auto& c : candidates) {
-    if (!std::filesystem::is_regular_file(c)) continue;
-    if (f->load(c.string(), error)) {
-      ok = true;
-      break;
+  // A font name follows the rule of every asset name: a plain name, looked up in the asset
+  // folder's fonts and then in the system's.
+  if (!Assets::isPlainName(key)) {
+    error = "not a plain font name";
+  } else {
+    const std::string file = key + (std::filesystem::path(key).extension().empty() ? ".ttf" : "");
+    std::vector<std::filesystem::path> candidates;
+    if (auto p = engine_.assets().findFile("fonts", file, "")) candidates.push_back(*p);
+    std::error_code ec;
+    if (std::filesystem::path system = kSystemFontDir + file;
+        std::filesystem::is_regular_file(system, ec))
+      candidates.push_back(system);
+    if (candidates.empty())
+      error = "no font file fonts/" + file + " or " + std::string(kSystemFontDir) + file;
+    for (const auto& c : candidates) {
+      if (f->load(c.string(), error)) {
+        ok = true;
+        break;
+      }
     }
   }
   if (!ok) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/engine/reflection.h"
 #include "platform/render/image_io.h"
@@ -126,9 +130,10 @@ TEST_F(RenderAssetsTest, HeadlessDrawsOnlyTheFramesAScreenshotAsksFor) {
   renderer().requestScreenshot(dir / "no-such-dir" / "shot.png");
   step(2);
   EXPECT_EQ(renderer().framesDrawn(), 1u);
+  // The one into a missing folder was refused at once, so its result comes first.
   ASSERT_EQ(renderer().screenshots().size(), 2u);
-  EXPECT_TRUE(renderer().screenshots()[0].ok);
-  EXPECT_FALSE(renderer().screenshots()[1].ok);
+  EXPECT_FALSE(renderer().screenshots()[0].ok);
+  EXPECT_TRUE(renderer().screenshots()[1].ok);
   EXPECT_TRUE(logged("no-such-dir"));
 
   std::string error;
@@ -158,6 +163,46 @@ TEST_F(RenderAssetsTest, AWrittenPngReadsBackPixelForPixel) {
     for (int x = 0; x < w * 4; ++x)
       EXPECT_EQ(png->pixels()[static_cast<std::size_t>((h - 1 - y) * w * 4 + x)],
                 rgba[static_cast<std::size_t>(y * w * 4 + x)]);
+}
+
+TEST_F(RenderAssetsTest, AScreenshotNeverReplacesAnythingButAPictureAndNeverWaitsForLater) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("cl_shots_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "folder");
+  std::ofstream(dir / "precious.txt") << "keep me";
+  fs::create_symlink(dir / "precious.txt", dir / "link.png");
+  addCamera(Vec3(0, 0, -5));
+  struct Case {
+    fs::path path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {dir / "folder", "is not a regular file"},
+      {dir / "link.png", "is not a regular file"},
+      {dir / "missing" / "shot.png", "does not exist"},
+      {"", "no file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    std::string error;
+    EXPECT_FALSE(renderer().requestScreenshot(c.path, &error));
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_FALSE(renderer().screenshotPending());
+  }
+  step(2);
+  EXPECT_EQ(renderer().framesDrawn(), 0u);
+  std::ifstream in(dir / "precious.txt");
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "keep me");
+
+  // A screenshot whose frame was not drawn is dropped, not written by some later frame.
+  ASSERT_TRUE(renderer().requestScreenshot(dir / "later.png"));
+  renderer().cancelScreenshots("no frame was drawn");
+  EXPECT_FALSE(renderer().screenshotPending());
+  EXPECT_FALSE(renderer().screenshots().back().ok);
+  step(2);
+  EXPECT_FALSE(fs::exists(dir / "later.png"));
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ struct PluginState {
   int created = 0;
 };
 // Touched from the UI thread and the main thread.
-std::mutex gMutex;
+std::mutex gStateMutex;
 ClassValue<PluginState> gState;
 
 const std::string& className() {
@@ -27,17 +27,17 @@ const std::string& className() {
 }  // namespace
 
 void WebViewWarmupPlugin::setSimulation(Simulation simulation) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   gState->simulation = std::move(simulation);
 }
 
 WebViewWarmupPlugin::Simulation WebViewWarmupPlugin::simulation() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   return gState->simulation;
 }
 
 int WebViewWarmupPlugin::webViewsCreated() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   return gState->created;
 }
 
@@ -64,7 +64,7 @@ bool WebViewWarmupPlugin::WamupTheWebview(std::string& error) {
   }
   Simulation sim;
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gStateMutex);
     if (!gState->mainActivity.has_value()) {
       error = "java.lang.NullPointerException: mainActivity is null";
       return false;
@@ -77,7 +77,7 @@ bool WebViewWarmupPlugin::WamupTheWebview(std::string& error) {
     error = sim.failure;
     return false;
   }
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   ++gState->created;
   return true;
 }
@@ -93,7 +93,7 @@ bool WebViewWarmupPlugin::Class::setStatic(std::string_view field, PluginValue v
             cl::className();
     return false;
   }
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   gState->mainActivity = std::move(value);
   return true;
 }
@@ -105,7 +105,7 @@ bool WebViewWarmupPlugin::Class::getStatic(std::string_view field, PluginValue& 
             cl::className();
     return false;
   }
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   out = gState->mainActivity;
   return true;
 }
@@ -117,7 +117,7 @@ std::shared_ptr<PluginObject> WebViewWarmupPlugin::Class::callStaticObject(std::
             cl::className();
     return nullptr;
   }
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   if (!gState->instance) gState->instance = std::make_shared<WebViewWarmupPlugin>();
   return gState->instance;
 }
