@@ -95,8 +95,9 @@ void UiPainter::drawCanvases(GpuCache& cache) {
 void UiPainter::drawOverlays(GpuCache& cache) {
   UiSystem* ui = engine_.subsystem<UiSystem>();
   if (!ui) return;
-  for (const UiDrawItem& item : ui->drawables())  // laid out by drawCanvases this frame
+  ui->forEachDrawable([&](const UiDrawItem& item) {
     if (item.sortOrder >= Canvas::kOverlaySortOrder) drawItem(item, cache);
+  });
   batch_.setClip(nullptr);
 }
 
