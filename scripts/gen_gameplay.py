@@ -1075,13 +1075,17 @@ def gameplay_canvas():
                                                   "matchWidthOrHeight": 0.5}], children=kids))
 
 
-# The advertisement widgets of the play scene's panels (docs/services.md): the medium-rectangle
+# The advertisement widgets of the play scene's panels (docs/ads.md): the medium-rectangle
 # banner (or the cross-promotion panel without advertisements) beside the paused game, an
-# interstitial before it beside a failed level, no banner over the reward screen.
+# interstitial before it beside a failed level, an interstitial and then the cross-promotion
+# banner at the top beside a countdown run out, no banner over the reward screen. (The station
+# panels carry their rewarded button; a banner there would cover the driving buttons.)
 AD_WIDGETS = {
     "PausePannel": [{"type": "NativeAdScript", "IsNative": True}],
     "FailedPannel": [{"type": "ShowAdsOnPannels", "IsNative": True, "IsCpBanner": False,
                       "_buttons": ["@/Canvas/FailedPannel/Restart:Button", "@/Canvas/FailedPannel/MainMenu:Button"]}],
+    "TimeUpPanel": [{"type": "ShowAdsOnPannels", "IsNative": False, "IsCpBanner": True,
+                     "_buttons": ["@/Canvas/TimeUpPanel/Restart:Button", "@/Canvas/TimeUpPanel/MainMenu:Button"]}],
     "CompletePannel": [{"type": "OpenAppChecker"}],
 }
 
