@@ -494,12 +494,19 @@ def settings_panel():
         "mobileControll": [box_path + "/Controls/Buttons", box_path + "/Controls/Wheel"],
         "controllnewSpriteTouchScreen": "choice_buttons_on", "controlloldSpriteTouchScreen": "choice_buttons_off",
         "controllnewSpriteStreeing": "choice_wheel_on", "controlloldSpriteStreeing": "choice_wheel_off"})
+    # The face shows the graphics choice; a press steps to the next one.
+    quality = obj("Quality", comps=[rt((0, 1), (1, 1), (0, -460), (-60, 64)),
+                                    {"type": "GraphicsQuality", "label": box_path + "/Quality/Choice/Label:Text"}],
+                  children=[
+        picture("Icon", "icon_camera", LEFT, (34, 0), (40, 40), color=SOFT),
+        label("Name", "GRAPHICS", 24, LEFT, (150, 0), (180, 40), align="MiddleLeft"),
+        button("Choice", "AUTO", "gauge", RIGHT, (-110, 0), (200, 62), BLUE,
+               [binding(box_path + "/Quality", "GraphicsQuality", "NextQuality")], font=26)])
     privacy = button("Privacy", "PRIVACY", "shield", BOTTOM, (0, 52), (240, 60), GREY,
                      [set_active("@/Canvas/PPanel", True)], font=22)
     box_ = panel_box("Box", (760, 600), title="SETTINGS", close=[menu_action("SettingsOff")], children=[
         sound, slider("Music", -188, "MUSIC", "music"), slider("Effects", -262, "EFFECTS", "sound_on"), controls,
-        # Room for one more row above the privacy link.
-        privacy])
+        quality, privacy])
     box_["components"].append({"type": "MusicControll", "_mixer": "MainMixer",
                                "_Musicslider": box_path + "/Music/Slider:Slider",
                                "_Sfxslider": box_path + "/Effects/Slider:Slider"})
