@@ -132,6 +132,7 @@ TEST_F(AdsScenario, TheFirstStartAsksForConsentThenTheBannerAndAnInterstitialSho
   EXPECT_EQ(cmd("click /Canvas/MenuPanel/Garage")["ok"], false);  // covered
   EXPECT_TRUE(must("services ads")["ads"].empty());               // nothing before consent
   must("click /Platform/ConsentForm/Card/Accept");
+  must("services wait 5");  // the served switches are in: no cross-promotion in the garage
   must("advance 3");
   EXPECT_FALSE(shown("/Platform/ConsentForm/Card"));
   EXPECT_EQ(timeScale(), 1.0);
@@ -161,6 +162,7 @@ TEST_F(AdsScenario, TheFirstStartAsksForConsentThenTheBannerAndAnInterstitialSho
   // games with the game stopped, and their close starts it again at its normal speed.
   run(true);
   must("services set network false");
+  must("services wait 5");
   must("advance 3");
   EXPECT_FALSE(shown("/Platform/ConsentForm/Card"));
   EXPECT_EQ(timeScale(), 1.0);
