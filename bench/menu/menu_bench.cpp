@@ -75,6 +75,32 @@ void BM_MenuFrameDailyRewardOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameDailyRewardOpen)->Unit(benchmark::kMicrosecond);
 
+// The menu's frame once the advertisements have started, the banner up; and with an
+// interstitial over it (the overlay's countdown is refreshed every frame).
+void BM_MenuFrameWithTheBannerUp(benchmark::State& state) {
+  auto app = menuGame(true);
+  app->console().execute("services wait 5");
+  app->console().execute("advance 3");
+  state.counters["banner"] =
+      app->console().execute("find /Platform/Banner/Ad").find("\"activeInHierarchy\":true") !=
+      std::string::npos;
+  for (auto _ : state) app->engine().runFrames(1);
+}
+BENCHMARK(BM_MenuFrameWithTheBannerUp)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameWithAnInterstitialUp(benchmark::State& state) {
+  auto app = menuGame(true);
+  app->console().execute("services wait 5");
+  app->console().execute("advance 3");
+  app->console().execute("call /AdsController AdsController ShowInterstitial");
+  app->engine().runFrames(2);
+  state.counters["shown"] = app->console()
+                                .execute("find /Platform/FullScreenAd/Picture")
+                                .find("\"activeInHierarchy\":true") != std::string::npos;
+  for (auto _ : state) app->engine().runFrames(1);
+}
+BENCHMARK(BM_MenuFrameWithAnInterstitialUp)->Unit(benchmark::kMicrosecond);
+
 // The frame in which a level comes in behind the loading screen: the parse is done on a worker
 // during the screen's time, so this frame pays for building the play scene (and the menu's
 // teardown) only. The longest frame of the road from the menu to a level.
