@@ -66,6 +66,33 @@ void BM_MenuFrame1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
+// The garage open (its camera turns around the bus, so every frame is drawn) at 1280x720:
+// arg 0 at full resolution on a manual clock, arg 1 on a real clock at the render scale the
+// renderer chooses from the frame times.
+void BM_GarageFrame1280x720(benchmark::State& state) {
+  const bool automatic = state.range(0) == 1;
+  auto app = menuGame(false, !automatic);
+  Renderer* renderer = app->engine().subsystem<Renderer>();
+  app->console().execute("click /Canvas/MenuPanel/Garage");
+  for (int i = 0; i < 240; ++i) {  // long enough for the scale to settle
+    app->engine().runFrames(1);
+    renderer->finish();
+  }
+  for (auto _ : state) {
+    app->engine().runFrames(1);
+    renderer->finish();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["scale"] = renderer->renderScale();
+}
+BENCHMARK(BM_GarageFrame1280x720)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
 // A frame with the daily-reward panel open: its rules and caption are refreshed every frame.
 void BM_MenuFrameDailyRewardOpen(benchmark::State& state) {
   auto app = menuGame(true);
