@@ -50,19 +50,24 @@ void BM_MenuFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameHeadless)->Unit(benchmark::kMicrosecond);
 
+// Times frames that are each drawn and waited for, after `warmUp` of them.
+Renderer& timeDrawnFrames(benchmark::State& state, Application& app, int warmUp) {
+  Renderer& renderer = *app.engine().subsystem<Renderer>();
+  auto frame = [&] {
+    app.engine().runFrames(1);
+    renderer.finish();
+  };
+  for (int i = 0; i < warmUp; ++i) frame();
+  for (auto _ : state) frame();
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  return renderer;
+}
+
 // Every frame drawn at 1280x720 and waited for.
 void BM_MenuFrame1280x720(benchmark::State& state) {
   auto app = menuGame(false);
-  Renderer* renderer = app->engine().subsystem<Renderer>();
-  app->engine().runFrames(30);
-  renderer->finish();
-  for (auto _ : state) {
-    app->engine().runFrames(1);
-    renderer->finish();
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draw_calls"] = renderer->stats().drawCalls;
+  state.counters["draw_calls"] = timeDrawnFrames(state, *app, 30).stats().drawCalls;
 }
 BENCHMARK(BM_MenuFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
@@ -72,19 +77,9 @@ BENCHMARK(BM_MenuFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 void BM_GarageFrame1280x720(benchmark::State& state) {
   const bool automatic = state.range(0) == 1;
   auto app = menuGame(false, !automatic);
-  Renderer* renderer = app->engine().subsystem<Renderer>();
   app->console().execute("click /Canvas/MenuPanel/Garage");
-  for (int i = 0; i < 240; ++i) {  // long enough for the scale to settle
-    app->engine().runFrames(1);
-    renderer->finish();
-  }
-  for (auto _ : state) {
-    app->engine().runFrames(1);
-    renderer->finish();
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["scale"] = renderer->renderScale();
+  // Long enough a warm-up for the scale to settle.
+  state.counters["scale"] = timeDrawnFrames(state, *app, 240).renderScale();
 }
 BENCHMARK(BM_GarageFrame1280x720)
     ->Arg(0)
