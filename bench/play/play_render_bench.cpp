@@ -150,8 +150,13 @@ void BM_GamePlayFirstTenSeconds(benchmark::State& state) {
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
     int over = 0;
-    for (double m : ms) over += m > 2.0 * median ? 1 : 0;
+    std::size_t worst = 0;
+    for (std::size_t i = 0; i < ms.size(); ++i) {
+      over += ms[i] > 2.0 * median ? 1 : 0;
+      if (ms[i] > ms[worst]) worst = i;
+    }
     state.counters["frames_over_twice_median"] = over;
+    state.counters["worst_frame"] = static_cast<double>(worst);
     state.counters["worst_over_median"] = sorted.back() / median;
     reportFrameTimes(state, std::move(ms));
   }

@@ -20,8 +20,7 @@ float quantised(float scale) {
 }  // namespace
 
 void RenderScaler::choose(float scale) {
-  times_.clear();
-  ceiling_ = 1.0f;
+  restart();
   automatic_ = !(scale > 0.0f);  // NaN counts as no choice
   scale_ = automatic_ ? 1.0f : std::clamp(scale, kMinScale, 1.0f);
 }
@@ -29,17 +28,21 @@ void RenderScaler::choose(float scale) {
 bool RenderScaler::frameTook(double seconds) {
   if (!automatic_ || !(seconds > 0.0)) return false;
   times_.push_back(seconds);
-  if (static_cast<int>(times_.size()) < kWindow) return false;
-  std::nth_element(times_.begin(), times_.begin() + kWindow / 2, times_.end());
-  const double median = times_[kWindow / 2];
+  const int window = first_ ? kFirstWindow : kWindow;
+  if (static_cast<int>(times_.size()) < window) return false;
+  std::nth_element(times_.begin(), times_.begin() + window / 2, times_.end());
+  const double median = times_[window / 2];
   times_.clear();
+  // A short first judgement may have met the scene's first hitches: it sets no ceiling.
+  const bool first = first_;
+  first_ = false;
   float next = scale_;
   if (median > budget_ * kTooSlow) {
     // The 3D view's cost goes with its pixels, the square of the scale.
     next = quantised(scale_ * static_cast<float>(std::sqrt(budget_ * kAim / median)));
     if (next >= scale_) next = std::max(kMinScale, scale_ - kStep);
     // A scale that was too slow is not tried again until the scene changes: no see-saw.
-    ceiling_ = std::max(kMinScale, scale_ - kStep);
+    if (!first) ceiling_ = std::max(kMinScale, scale_ - kStep);
   } else if (median < budget_ * kRoomToSpare) {
     next = std::min(ceiling_, quantised(scale_ + 2 * kStep));
     next = std::max(next, scale_);

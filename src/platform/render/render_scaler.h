@@ -13,6 +13,8 @@ class RenderScaler {
   static constexpr float kMinScale = 0.5f;
   static constexpr float kStep = 0.05f;
   static constexpr int kWindow = 30;  // frames per judgement
+  // The first judgement of a scene comes sooner: until then every frame may be too slow.
+  static constexpr int kFirstWindow = 6;
 
   // 0: automatic; otherwise the scale, kept within [kMinScale, 1].
   void choose(float scale);
@@ -26,12 +28,14 @@ class RenderScaler {
   void restart() {
     times_.clear();
     ceiling_ = 1.0f;
+    first_ = true;
   }
 
  private:
   bool automatic_ = true;
   float scale_ = 1.0f;
   float ceiling_ = 1.0f;  // the highest scale worth trying again
+  bool first_ = true;     // the next judgement is the scene's first
   double budget_ = 1.0 / 60.0;
   std::vector<double> times_;
 };

@@ -28,8 +28,6 @@ namespace {
 
 // Frames the GPU may have queued: the one being drawn and the one before it.
 constexpr std::size_t kFramesInFlight = 2;
-// Per frame, for the programs of the scene still to meet the driver (ScenePass::warmUpSome).
-constexpr double kWarmUpSeconds = 0.002;
 // A swap that blocks at least this long (its median over recent frames) waits for the display.
 constexpr double kSwapWaits = 0.001;
 
@@ -67,6 +65,7 @@ struct Renderer::Gpu {
   GpuCache::Target view;    // the 3D view when it is drawn at a smaller scale
   std::deque<GLsync> fences;
   bool drewOnce = false;
+  bool stretchWarm = false;  // the driver has stretched a view once
 };
 
 Renderer::Renderer(Engine& engine, RenderOptions options)
@@ -455,9 +454,27 @@ void Renderer::warmUp() {
     ++(l->type == LightType::Directional ? directional : local);
   set.sun = directional > 0;
   set.localLights = local + std::max(directional - 1, 0);
-  gpu_->window->makeCurrent();
-  gpu_->scene.prepare(std::move(set));
-  gpu_->painter.prepareTexts();
+  Gpu& g = *gpu_;
+  g.window->makeCurrent();
+  g.scene.prepare(std::move(set));
+  g.painter.prepareTexts();
+  // The driver translates a program for each state it is drawn with at its first draw, which
+  // would hold up the scene's first frames; here the loading screen still stands.
+  while (g.scene.warmUpSome(*g.cache, 1.0)) {
+  }
+  // The stretch of a scaled 3D view is a program of the driver's own, one per kind of source
+  // size: views are rarely a power of two wide or high, and neither is this one.
+  if (!g.stretchWarm && (scaler_.automatic() || scaler_.scale() < 1.0f)) {
+    GpuCache::Target from = GpuCache::makeTarget(3, 3, false),
+                     to = GpuCache::makeTarget(5, 5, false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+    glBlitFramebuffer(0, 0, 3, 3, 0, 0, 5, 5, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GpuCache::destroyTarget(from);
+    GpuCache::destroyTarget(to);
+    g.stretchWarm = true;
+  }
 }
 
 void Renderer::onPresent() {
@@ -486,8 +503,6 @@ void Renderer::onPresent() {
     if (swapWaits_.size() > 15) swapWaits_.erase(swapWaits_.begin());
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  // A few more of the scene's programs met by the driver, in the time the frame can spare.
-  g.scene.warmUpSome(*g.cache, kWarmUpSeconds);
   // Nothing swaps an offscreen frame, so without this the driver would queue frames without
   // end (and memory with them).
   g.fences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));

@@ -127,8 +127,7 @@ class Renderer : public Subsystem {
   bool atRest();
   std::uint64_t viewDigest() const;   // the cameras
   std::uint64_t worldDigest() const;  // renderers, materials, lights, terrains
-  // Builds the programs the scene will draw with while it loads (the driver meets them over the
-  // next frames).
+  // Builds the programs the scene will draw with, and has the driver meet them, while it loads.
   void warmUp();
   void handleWindowEvent(const void* sdlEvent);
   void writeScreenshots();

@@ -32,10 +32,13 @@ TEST(RenderScalerTest, SlowFramesLowerTheScaleByThePixelsToShed) {
   s.choose(0.0f);
   EXPECT_TRUE(s.automatic());
   EXPECT_FLOAT_EQ(s.scale(), 1.0f);
-  EXPECT_FALSE(run(s, 2.0, RenderScaler::kWindow - 1)) << "judged by windows of frames";
+  EXPECT_FALSE(run(s, 2.0, RenderScaler::kFirstWindow - 1)) << "a scene is first judged soon";
   EXPECT_TRUE(run(s, 2.0, 1));
   // Twice the budget at full scale: about two thirds of the resolution, a quarter under.
   EXPECT_NEAR(s.scale(), 0.65f, 1e-4f);
+  EXPECT_FALSE(run(s, 1.2, RenderScaler::kWindow - 1)) << "and then by windows of frames";
+  EXPECT_TRUE(run(s, 1.2, 1));
+  EXPECT_NEAR(s.scale(), 0.55f, 1e-4f);
   EXPECT_TRUE(run(s, 10.0, 3 * RenderScaler::kWindow));
   EXPECT_FLOAT_EQ(s.scale(), RenderScaler::kMinScale);
 }
@@ -51,14 +54,17 @@ TEST(RenderScalerTest, OneHitchInAWindowMovesNothing) {
 TEST(RenderScalerTest, RoomToSpareRaisesItButNotBackToAScaleThatWasTooSlow) {
   RenderScaler s;
   s.choose(0.0f);
-  run(s, 2.0);
+  run(s, 2.0, RenderScaler::kFirstWindow);
   const float lowered = s.scale();
   EXPECT_TRUE(run(s, 0.5));
   EXPECT_GT(s.scale(), lowered);
   for (int i = 0; i < 10; ++i) run(s, 0.5);
+  EXPECT_FLOAT_EQ(s.scale(), 1.0f) << "the first judgement may have met the scene's hitches";
+  run(s, 2.0);
+  for (int i = 0; i < 10; ++i) run(s, 0.5);
   EXPECT_FLOAT_EQ(s.scale(), 1.0f - RenderScaler::kStep) << "full scale was too slow";
   s.restart();  // a new scene may be lighter
-  run(s, 0.5);
+  for (int i = 0; i < 3; ++i) run(s, 0.5);
   EXPECT_FLOAT_EQ(s.scale(), 1.0f);
 }
 

@@ -127,6 +127,7 @@ TEST_F(AdsScenario, AWatchedRewardedAdvertisementDoublesTheRewardOfACompletedLev
 TEST_F(AdsScenario, TheFirstStartAsksForConsentThenTheBannerAndAnInterstitialShow) {
   run(true);
   must("advance 0.5");
+  must("services wait 5");  // the remote switches are in before the player's first press
   ASSERT_TRUE(shown("/Platform/ConsentForm/Card"));
   EXPECT_EQ(timeScale(), 0.0);                                    // the game waits behind the form
   EXPECT_EQ(cmd("click /Canvas/MenuPanel/Garage")["ok"], false);  // covered
