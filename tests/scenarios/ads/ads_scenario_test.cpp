@@ -133,7 +133,6 @@ TEST_F(AdsScenario, TheFirstStartAsksForConsentThenTheBannerAndAnInterstitialSho
   EXPECT_EQ(cmd("click /Canvas/MenuPanel/Garage")["ok"], false);  // covered
   EXPECT_TRUE(must("services ads")["ads"].empty());               // nothing before consent
   must("click /Platform/ConsentForm/Card/Accept");
-  must("services wait 5");  // the served switches are in: no cross-promotion in the garage
   must("advance 3");
   EXPECT_FALSE(shown("/Platform/ConsentForm/Card"));
   EXPECT_EQ(timeScale(), 1.0);
