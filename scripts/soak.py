@@ -156,8 +156,8 @@ def soak(args, name):
                 unreadable += 1
                 print("%s round %d: unreadable after the kill: %s"
                       % (name, round_no, damaged_copies(data_dir)), flush=True)
-                for name in damaged_copies(data_dir):
-                    os.remove(os.path.join(data_dir, name))
+                for copy in damaged_copies(data_dir):
+                    os.remove(os.path.join(data_dir, copy))
             missing = target.lost(stored, due)
             if missing:
                 lost += 1

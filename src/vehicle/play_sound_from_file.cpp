@@ -54,6 +54,7 @@ Routine PlaySoundFromFile::LoadSound(std::string path) {
 
   if (clip->loadState() != AudioLoadState::Loaded) {
     log().plain(kFailed);
+    log().error("PlaySoundFromFile: " + clip->error());
     if (Text* t = text.get()) t->setText(t->text + kFailed);
     co_return;
   }
