@@ -99,7 +99,7 @@ void reportDrawing(benchmark::State& state, Renderer& renderer) {
 
 // Args: the level (0 Summer 4, 1 Winter 1, 2 free mode) and the render scale in percent
 // (0 the automatic choice, which the warm-up frames settle). The bus drives with the
-// accelerator held.
+// accelerator held. COACHLINE_BENCH_SHOTS names a folder for a picture of each case's last frame.
 void BM_GamePlayFrame(benchmark::State& state) {
   const Level& level = kLevels[state.range(0)];
   std::vector<std::string> settings;
@@ -121,6 +121,13 @@ void BM_GamePlayFrame(benchmark::State& state) {
   }
   reportFrameTimes(state, std::move(ms));
   reportDrawing(state, game.renderer());
+  // A picture of the last frame for a look at what the scale shows, when asked for.
+  if (const char* dir = std::getenv("COACHLINE_BENCH_SHOTS")) {
+    const std::string name = "level" + std::to_string(state.range(0)) + "_scale" +
+                             std::to_string(state.range(1)) + ".png";
+    if (game.renderer().requestScreenshot(std::filesystem::path(dir) / name))
+      game.engine().runFrames(1);
+  }
 }
 BENCHMARK(BM_GamePlayFrame)
     ->ArgNames({"level", "scale"})
