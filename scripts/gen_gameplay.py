@@ -1057,8 +1057,27 @@ def gameplay_canvas():
     kids.append(panel("Loading", [label("Text", "Loading...", 48, bold=True)], (0, 0, 0, 0.85)))
     kids.append(panel("LoadingPanel", [label("Text", "Loading...", 48, bold=True),
                                        load_bar("@/Canvas/LoadingPanel/Bar")], (0.02, 0.03, 0.06, 1)))
-    return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
-               children=kids)
+    return with_ad_widgets(obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720],
+                                                  "matchWidthOrHeight": 0.5}], children=kids))
+
+
+# The advertisement widgets of the play scene's panels (docs/services.md): the medium-rectangle
+# banner (or the cross-promotion panel without advertisements) beside the paused game, an
+# interstitial before it beside a failed level, no banner over the reward screen.
+AD_WIDGETS = {
+    "PausePannel": [{"type": "NativeAdScript", "IsNative": True}],
+    "FailedPannel": [{"type": "ShowAdsOnPannels", "IsNative": True, "IsCpBanner": False,
+                      "_buttons": ["@/Canvas/FailedPannel/Restart:Button", "@/Canvas/FailedPannel/MainMenu:Button"]}],
+    "CompletePannel": [{"type": "OpenAppChecker"}],
+}
+
+
+def with_ad_widgets(node):
+    if node.get("name") in AD_WIDGETS:
+        node.setdefault("components", []).extend(json.loads(json.dumps(AD_WIDGETS[node["name"]])))
+    for child in node.get("children", []):
+        with_ad_widgets(child)
+    return node
 
 
 def bus_overrides(i):

@@ -920,8 +920,32 @@ def services():
     return inst("Services", "Services")
 
 
+def ads_controller():
+    # The run's ads controller, there before the chain raises AdsInit; a later copy removes itself.
+    return inst("AdsController", "AdsController")
+
+
+# The advertisement widgets of the menu's panels (docs/services.md): the full-screen panels
+# hold the banner back while they are open.
+AD_WIDGETS = {
+    "StorePanel": [{"type": "OpenAppChecker"}],
+    "LevelSelectionPanel": [{"type": "OpenAppChecker"}],
+    "ShopPanel": [{"type": "OpenAppChecker"}],
+    "DailyRewardsPanel": [{"type": "OpenAppChecker"}],
+}
+
+
+def with_ad_widgets(node):
+    if node.get("name") in AD_WIDGETS:
+        node.setdefault("components", []).extend(copy.deepcopy(AD_WIDGETS[node["name"]]))
+    for child in node.get("children", []):
+        with_ad_widgets(child)
+    return node
+
+
 def main_menu():
-    return {"objects": [controller(), sound_manager(), services(), daily_reward(), garage_set(), canvas()]}
+    return {"objects": [controller(), sound_manager(), services(), ads_controller(), daily_reward(), garage_set(),
+                        with_ad_widgets(canvas())]}
 
 
 # ---------------------------------------------------------------------------------------------

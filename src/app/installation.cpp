@@ -13,6 +13,7 @@
 #include "platform/render/render_setup.h"
 #include "platform/services/analytics_log.h"
 #include "platform/services/application_services.h"
+#include "platform/services/consent_information.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/services/os_bridge.h"
 #include "platform/services/remote_config.h"
@@ -54,7 +55,9 @@ void installServices(Engine& e, const GameSetup& setup) {
     AnalyticsLog::install(e, setup.dataDir);
   RemoteConfig::install(e, setup.dataDir);
   CrashReporter::install(e, setup.dataDir);
+  ConsentInformation::install(e, setup.dataDir);
   installServiceAssets(e);
+  installAdvertisements(e);
 }
 
 }  // namespace

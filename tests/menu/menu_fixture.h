@@ -16,6 +16,7 @@
 #include "platform/services/analytics_log.h"
 #include "platform/store/settings_service.h"
 #include "state/saved_keys.h"
+#include "support/served_switches.h"
 
 namespace cl::test {
 
@@ -42,6 +43,7 @@ class MenuTest : public ::testing::Test {
     o.dataDir = dataDir_;
     app_ = std::make_unique<Application>(o);
     for (const auto& [key, value] : saved) store().setInt(key, value);
+    test::switchOffCrossPromotionInterstitial(engine());
     ASSERT_TRUE(engine().loadSceneNow("MainMenu"));
     step();
   }

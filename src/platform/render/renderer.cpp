@@ -253,6 +253,7 @@ void Renderer::onPresent() {
   g.painter.begin(width_, height_);
   g.painter.drawCanvases(*g.cache);
   g.painter.drawGui(gui_, *g.cache);
+  g.painter.drawOverlays(*g.cache);
   stats_.uiQuads = g.painter.end();
   g.drewOnce = true;
   ++framesDrawn_;

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/render/raw_image.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -75,7 +76,17 @@ Font* UiPainter::font(const std::string& name, bool bold, const std::string& who
 void UiPainter::drawCanvases(GpuCache& cache) {
   UiSystem* ui = engine_.subsystem<UiSystem>();
   if (!ui) return;
-  ui->forEachDrawable([&](const UiDrawItem& item) { drawItem(item, cache); });
+  ui->forEachDrawable([&](const UiDrawItem& item) {
+    if (item.sortOrder < Canvas::kOverlaySortOrder) drawItem(item, cache);
+  });
+  batch_.setClip(nullptr);
+}
+
+void UiPainter::drawOverlays(GpuCache& cache) {
+  UiSystem* ui = engine_.subsystem<UiSystem>();
+  if (!ui) return;
+  for (const UiDrawItem& item : ui->drawables())  // laid out by drawCanvases this frame
+    if (item.sortOrder >= Canvas::kOverlaySortOrder) drawItem(item, cache);
   batch_.setClip(nullptr);
 }
 

@@ -17,7 +17,8 @@ class Sprite;
 struct UiDrawItem;
 
 // Draws the canvases' graphics (images with sprites, colours and fills, texts, raw images) and
-// the immediate-mode GUI over the 3D view, through one sprite batch.
+// the immediate-mode GUI over the 3D view, through one sprite batch: the scene's canvases, then
+// the GUI, then the platform's overlays (Canvas::kOverlaySortOrder and above).
 class UiPainter {
  public:
   explicit UiPainter(Engine& engine) : engine_(engine) {}
@@ -28,6 +29,7 @@ class UiPainter {
   }
   void drawCanvases(GpuCache& cache);
   void drawGui(const Gui& gui, GpuCache& cache);
+  void drawOverlays(GpuCache& cache);
   int end() {
     batch_.end();
     return batch_.quadsDrawn();
