@@ -80,6 +80,8 @@ TEST_F(DailyRewardKillTest, AClaimKilledDuringItsDelayIsPaidOnceAtTheNextStart) 
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   }
   auto game = start();
+  // The same day: the menu starts with the first frame.
+  EXPECT_EQ(ask(*game, "utc set 2026-12-24T15:04:05Z")["ok"], true);
   EXPECT_EQ(ask(*game, "frames 1")["ok"], true);
   EXPECT_EQ(setting(*game, "Game_Coins"), 100);
   EXPECT_EQ(setting(*game, "DailyRewardPending"), 0);

@@ -104,6 +104,8 @@ TEST_F(CoinShopTest, OffersRefreshTheGarageAndTheOpenLevelPagesAtOnce) {
   }
 
   start(10000, 3, 2);
+  // The analytics service is on once its dependency check has come back.
+  ASSERT_EQ(cmd("services wait 10")["ok"], true);
   ASSERT_EQ(cmd("click /Canvas/MenuPanel/Play")["ok"], true);
   step();  // the pages are marked for 3 and 2
   menu().GenericFunctionMainMenu("Back");

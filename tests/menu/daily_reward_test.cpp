@@ -21,6 +21,7 @@ class DailyRewardTest : public test::MenuTest {
   // A run of the menu whose store holds `coins` and `day`, nothing owed, and the last claim
   // `hoursAgo` before the wall clock's kNow (none: never claimed).
   void start(int coins, int day, std::optional<double> hoursAgo) {
+    utcNow_ = kNow;  // a new run in the same test starts on the same day
     newRun({{"Game_Coins", coins}, {"currentStreak", day}, {"DailyRewardPending", 0}});
     WallClock::of(engine()).setUtcNow(kNow);
     if (hoursAgo)

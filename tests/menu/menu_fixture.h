@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/services/analytics_log.h"
+#include "platform/services/wall_clock.h"
 #include "platform/store/settings_service.h"
 #include "state/saved_keys.h"
 #include "support/served_switches.h"
@@ -44,6 +46,7 @@ class MenuTest : public ::testing::Test {
     app_ = std::make_unique<Application>(o);
     for (const auto& [key, value] : saved) store().setInt(key, value);
     test::switchOffCrossPromotionInterstitial(engine());
+    if (utcNow_) WallClock::of(engine()).setUtcNow(*utcNow_);
     ASSERT_TRUE(engine().loadSceneNow("MainMenu"));
     step();
   }
@@ -85,6 +88,8 @@ class MenuTest : public ::testing::Test {
       ("cl_menu_" + std::to_string(::getpid()) + "_" +
        ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::unique_ptr<Application> app_;
+  // The calendar time each run's menu starts at; none: the system's.
+  std::optional<double> utcNow_;
 };
 
 }  // namespace cl::test

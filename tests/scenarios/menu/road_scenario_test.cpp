@@ -13,6 +13,7 @@
 
 #include "app/application.h"
 #include "platform/engine/engine.h"
+#include "platform/services/services_environment.h"
 #include "scenarios/support/road_driver.h"
 
 namespace cl {
@@ -41,6 +42,9 @@ class RoadScenario : public ::testing::Test, public test::RoadDriver {
     o.console = true;
     o.assetDir = COACHLINE_ASSET_DIR;
     o.dataDir = dir_;
+    // No advertisements: the ads library fails to start (a player's road with them is the
+    // flow scenario's).
+    o.services = parseServicesEnvironment(R"({"ads": {"init": "fail"}})", "road").environment;
     app_ = std::make_unique<Application>(o);
     attach(*app_);
   }
@@ -106,10 +110,17 @@ TEST_F(RoadScenario, FromTheMenuThroughTwoLevelsAndBackWithTheNewBalance) {
   // Garage, then Play with the owned first bus: the selection's mode cards.
   must("click /Canvas/MenuPanel/Garage");
   must("frames 2");
+  // The garage opens behind the cross-promotion poster when that is switched on; the player
+  // closes it.
+  if (shown("/AdsController/AdsCanvas/CPInterstitial")) {
+    must("click /AdsController/AdsCanvas/CPInterstitial/Close");
+    must("frames 1");
+  }
   must("click /Canvas/StorePanel/Bottom/Play");
   must("frames 2");
   EXPECT_EQ(setting("VehicleNumber", -1), 0);
-  ASSERT_TRUE(shown(std::string(kSelection) + "/ModeSelection"));
+  // After the advertisement's curtain.
+  ASSERT_TRUE(waitFor([&] { return shown(std::string(kSelection) + "/ModeSelection"); }, 10));
 
   // Summer, level 4: the loading panel stays up until the play scene is in.
   must(std::string("click ") + kSelection + "/ModeSelection/Summer");
