@@ -949,7 +949,9 @@ def gameplay_canvas():
     # The driving overlay: controls, pause, camera view, meters.
     kids.append(obj("CanvessTemp", comps=[rt(*FULL)], children=[
         drive_controls(),
-        gcb("Pause", "II", "Pause", ((0, 1), (0, 1)), (60, -60), (80, 80), GREY),
+        # Leaving the window pauses the level as this button does.
+        gcb("Pause", "II", "Pause", ((0, 1), (0, 1)), (60, -60), (80, 80), GREY,
+            extra=[{"type": "PressOnFocusLoss"}]),
         button("View", "CAM", ((0, 1), (0, 1)), (160, -60), (100, 80), GREY,
                [binding("@/DriveCamera", "DrivingCamera", "switchView")], font=24),
         button("Meter", "GAUGE", ((0, 1), (0, 1)), (280, -60), (120, 80), GREY,

@@ -55,6 +55,7 @@ void Application::install() {
   setup.width = options_.width;
   setup.height = options_.height;
   setup.fullscreen = options_.fullscreen;
+  setup.windowIcon = options_.assetDir / "icons" / "coachline.png";
   // Tests, scripts and tools record the addresses the game opens.
   setup.openAddresses = !options_.headless && !options_.manualClock();
   installGame(*engine_, setup);

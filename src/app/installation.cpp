@@ -75,6 +75,7 @@ void installGame(Engine& e, const GameSetup& setup) {
   if (setup.width) render.width = *setup.width;
   if (setup.height) render.height = *setup.height;
   render.fullscreen = setup.fullscreen;
+  render.icon = setup.windowIcon;
   Renderer& renderer = installRenderer(e, render);
   Input& input =
       installInput(e, setup.headless ? InputBackendKind::Injected : InputBackendKind::Sdl);

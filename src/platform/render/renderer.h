@@ -31,6 +31,7 @@ struct RenderOptions {
   bool vsync = true;        // adaptive where offered
   int frameCap = 60;        // frames per second when there is no vsync; 0 for none
   std::string title = "Coachline";
+  std::filesystem::path icon;  // a PNG for the window's icon; none when empty
 };
 
 struct ScreenshotResult {
