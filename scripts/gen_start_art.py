@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the start-up pictures: the application icon (assets/icons/coachline.png, also the
+"""Draws the start-up pictures: the application icon (assets/textures/coachline.png, also the
 installed desktop icon) and the splash picture (assets/textures/splash.png). Needs PIL
 (python3-pil); CI does not run it, the PNGs are committed.
 
@@ -64,7 +64,7 @@ def icon(size=256):
         d.rectangle([x0, int(w * 0.84), x0 + int(w * 0.14), int(w * 0.865)], fill=(250, 250, 250, 255))
     bus(d, w * 0.08, w * 0.74, w * 0.07)
     img.resize((size, size), Image.LANCZOS).save(
-        os.path.join(ROOT, "assets", "icons", "coachline.png"), optimize=True)
+        os.path.join(ROOT, "assets", "textures", "coachline.png"), optimize=True)
 
 
 def splash(width=1280, height=720):

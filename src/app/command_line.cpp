@@ -74,7 +74,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const Environmen
   CommandLine out;
   AppOptions& o = out.options;
   CLI::App app{"Coachline: a bus-driving game", "coachline"};
-  std::string dataDir, assetDir = defaultAssetDir(runningExecutable()).string(), services, script, screenshot, fixedDt;
+  std::string dataDir, assetDir = defaultAssetDir(runningExecutable()).string(), services, script,
+                       screenshot, fixedDt;
   int playMode = 0, width = 0, height = 0;
 
   app.add_flag("--headless", o.headless, "Open no window and no audio device");

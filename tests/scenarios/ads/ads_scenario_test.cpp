@@ -1,5 +1,5 @@
 // A player's level with the advertisements on, all through the console as a script would drive
-// it: the game starts in the menu (the services chain starts the advertisements), the player
+// it: the game starts in the menu (its services helper starts the advertisements), the player
 // completes Summer level 2 and doubles its reward by watching the rewarded advertisement of the
 // complete panel through its overlay, to its end.
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ class AdsScenario : public ::testing::Test {
     AppOptions o;
     o.headless = true;
     o.console = true;
-    o.assetDir = COACHLINE_ASSET_DIR;  // no --scene: the start scene, the menu
+    o.assetDir = COACHLINE_ASSET_DIR;
+    o.scene = "MainMenu";  // its services helper starts the chain, as the splash would
     o.dataDir = dir_;
     app_ = std::make_unique<Application>(o);
   }

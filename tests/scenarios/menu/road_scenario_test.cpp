@@ -34,13 +34,14 @@ class RoadScenario : public ::testing::Test, public test::RoadDriver {
     app_.reset();
     std::filesystem::remove_all(dir_);
   }
-  // A run of the game from its start scene on this test's data folder.
+  // A run of the game from the menu on this test's data folder.
   void run() {
     app_.reset();
     AppOptions o;
     o.headless = true;
     o.console = true;
     o.assetDir = COACHLINE_ASSET_DIR;
+    o.scene = "MainMenu";  // past the start-up scenes, which the flow scenario plays
     o.dataDir = dir_;
     // No advertisements: the ads library fails to start (a player's road with them is the
     // flow scenario's).
