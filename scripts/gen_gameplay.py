@@ -938,8 +938,10 @@ def gameplay(table):
             minimap_camera(active=False)]
     sun = obj("Sun", [0, 50, 0], [50, 125, 0], comps=[
         {"type": "Light", "intensity": 1.05, "color": [1.0, 0.96, 0.88, 1.0]}])
+    # The banner at the top, between the driving buttons and the minimap.
+    ads = obj("RequestRemainingAds", comps=[{"type": "RequestRemainingAds", "_bannerPos": "Top"}])
     objects = [gc, sun] + cams + [town(), levels, winter, free, guides, buses, passengers,
-                                  inst("SoundManager"), gameplay_canvas()]
+                                  inst("SoundManager"), ads, gameplay_canvas()]
     return {"objects": objects}
 
 

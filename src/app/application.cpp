@@ -22,7 +22,10 @@ namespace cl {
 Application::Application(AppOptions options) : options_(std::move(options)) {
   EngineConfig config;
   config.assetRoot = options_.assetDir;
-  if (options_.manualClock()) config.clock = std::make_shared<ManualClock>();
+  if (options_.manualClock()) {
+    config.clock = std::make_shared<ManualClock>();
+    config.waitForSceneParse = true;  // a script's game time is the same on any machine
+  }
   engine_ = std::make_unique<Engine>(config);  // resets the class-wide values: a new run
   install();
   console_ = std::make_unique<Console>(*engine_, options_.fixedDt);

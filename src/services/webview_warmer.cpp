@@ -1,5 +1,6 @@
 #include "services/webview_warmer.h"
 
+#include <functional>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -70,7 +71,11 @@ Routine WebviewWarmer::warmUp(Engine* engine, std::shared_ptr<TaskFlags> flags) 
     });
     if (!posted) fail(log, *flags, "(the UI thread has stopped)");
   }
-  co_await waitUntil([flags] { return flags->isWebViewWarmedUp || flags->isExceptionOccurred; });
+  // A named condition: g++ 12 may destroy a capturing temporary of a co_await twice.
+  const std::function<bool()> answered = [flags] {
+    return flags->isWebViewWarmedUp || flags->isExceptionOccurred;
+  };
+  co_await waitUntil(answered);
   log.plain(std::string("Warmed Up Success ") + boolText(flags->isWebViewWarmedUp) + " and " +
             boolText(flags->isExceptionOccurred));
   isWarmedUP = flags->isWebViewWarmedUp.load();

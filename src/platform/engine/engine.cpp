@@ -487,6 +487,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(const std::string& name) {
 
 void Engine::runSceneChange() {
   if (pendingAsync_) {
+    if (config_.waitForSceneParse && asyncParse_->worker.joinable()) asyncParse_->worker.join();
     {
       std::lock_guard lock(asyncParse_->mutex);
       pendingAsync_->parsed = asyncParse_->ready;
@@ -497,7 +498,7 @@ void Engine::runSceneChange() {
     }
     // A load that was never held swaps in once parsed; a released one now, parsed or not.
     if (!pendingAsync_->parsed && !pendingAsyncHeld_) return;
-    asyncParse_->worker.join();
+    if (asyncParse_->worker.joinable()) asyncParse_->worker.join();
     std::shared_ptr<const Json> doc = asyncParse_->doc;
     if (!doc) {
       pendingAsync_->failed = true;
