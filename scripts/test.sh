@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds, and runs every test: once in a
-# normal build and once under AddressSanitizer + UndefinedBehaviorSanitizer.
+# normal build and once under AddressSanitizer + UndefinedBehaviorSanitizer in a German locale.
+# Then the robustness runs in their short form: a kill -9 soak of the store (scripts/soak.py)
+# and each fuzz target for a minute (scripts/fuzz.sh); both take a count or a time for long runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -10,19 +12,42 @@ werror=OFF
 [[ "${CI:-}" == "true" ]] && werror=ON
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 
-run_suite() {
+# Both builds merge each library's sources into a few (a unity build; test files stay apart)
+# and keep only line tables as debug information, enough for a sanitizer's stack trace: on a
+# small machine that cuts the compile time by about half.
+build_suite() {  # DIR, cmake options...; $build_nice lowers the build's priority
   local dir=$1; shift
-  cmake -S "$root" -B "$dir" -G Ninja -DCOACHLINE_WERROR=$werror "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+  cmake -S "$root" -B "$dir" -G Ninja -DCOACHLINE_WERROR=$werror -DCMAKE_UNITY_BUILD=ON "$@" >/dev/null
+  nice -n "${build_nice:-0}" cmake --build "$dir" -j "$jobs"
+}
+test_suite() {
+  ctest --test-dir "$1" -j "$jobs" --output-on-failure --timeout 300
 }
 
 echo "== format =="
 "$root/scripts/check_format.sh"
 
 echo "== normal build =="
-run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+test_suite "$root/build"
 
-echo "== sanitizer build =="
+# The soak mostly waits for its kills: it runs beside the sanitizer build, which yields to it.
+echo "== kill -9 soak, beside the sanitizer build =="
+python3 "$root/scripts/soak.py" --kills 50 >"$root/build/soak.log" 2>&1 &
+soak=$!
+
+echo "== sanitizer build, German locale =="
+# Numbers in text must never take the locale's decimal comma: the test programs set the locale
+# their environment names.
+export LC_ALL=de_DE.UTF-8
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCOACHLINE_SANITIZE=ON -DCOACHLINE_BENCH=OFF
+build_nice=10 build_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DCOACHLINE_SANITIZE=ON -DCOACHLINE_BENCH=OFF
+soaked=0
+wait "$soak" || soaked=$?
+cat "$root/build/soak.log"
+((soaked == 0)) || exit "$soaked"
+test_suite "$root/build-asan"
+
+echo "== fuzzing =="
+"$root/scripts/fuzz.sh" 60

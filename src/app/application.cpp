@@ -1,10 +1,8 @@
 #include "app/application.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iostream>
-#include <thread>
 #include <vector>
 
 #include "app/console.h"
@@ -13,6 +11,7 @@
 #include "app/platform_commands.h"
 #include "app/services_commands.h"
 #include "platform/engine/engine.h"
+#include "platform/render/image_io.h"
 #include "platform/render/renderer.h"
 #include "platform/services/services_environment.h"
 #include "state/play_mode.h"
@@ -56,6 +55,7 @@ void Application::install() {
   GameSetup setup;
   setup.headless = options_.headless;
   setup.dataDir = options_.dataDir;
+  setup.cacheDir = options_.cacheDir;
   setup.width = options_.width;
   setup.height = options_.height;
   setup.fullscreen = options_.fullscreen;
@@ -110,31 +110,30 @@ int Application::run(std::istream& in, std::ostream& out, const std::atomic<bool
 }
 
 int Application::runRealLoop(const std::atomic<bool>* interrupted) {
-  using Clock = std::chrono::steady_clock;
-  // Without a renderer to wait for the display, frames are paced here.
-  constexpr auto kFrame = std::chrono::microseconds(16667);
-  auto next = Clock::now();
+  Renderer& renderer = *engine_->subsystem<Renderer>();
   while (!engine_->quitRequested()) {
     if (interrupted && interrupted->load()) engine_->quit();
     engine_->frame();
-    next += kFrame;
-    auto now = Clock::now();
-    if (next < now)
-      next = now;
-    else
-      std::this_thread::sleep_until(next);
+    renderer.pace();  // the frame cap, unless the display's refresh paces the frames
   }
   return 0;
 }
 
 int Application::runScreenshot() {
   Renderer* renderer = engine_->subsystem<Renderer>();
+  std::string why;
+  // A target that cannot take the picture is refused before any frame runs.
+  if (!checkPngTarget(*options_.screenshot, why)) {
+    engine_->log().error("--screenshot: " + why);
+    return 1;
+  }
   engine_->runFrames(options_.frames - 1, options_.fixedDt);
   renderer->requestScreenshot(*options_.screenshot);
   engine_->runFrames(1, options_.fixedDt);
+  if (renderer->screenshotPending()) renderer->cancelScreenshots("no frame was drawn");
   const auto& shots = renderer->screenshots();
   if (shots.empty() || !shots.back().ok) {
-    std::string why = shots.empty() ? "no frame was drawn" : shots.back().error;
+    why = shots.empty() ? "no frame was drawn" : shots.back().error;
     engine_->log().error("--screenshot: " + options_.screenshot->string() + ": " + why);
     return 1;
   }
@@ -143,12 +142,24 @@ int Application::runScreenshot() {
 
 int Application::runCommands(std::istream& in, std::ostream& out) {
   if (options_.script) {
+    const std::string name = "\"" + options_.script->string() + "\"";
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing: it would pass for an empty script.
+    if (std::filesystem::exists(*options_.script, ec) &&
+        !std::filesystem::is_regular_file(*options_.script, ec)) {
+      engine_->log().error("--script: " + name + " is not a file");
+      return 1;
+    }
     std::ifstream file(*options_.script);
     if (!file) {
-      engine_->log().error("--script: cannot read \"" + options_.script->string() + "\"");
+      engine_->log().error("--script: cannot read " + name);
       return 1;
     }
     console_->serve(file, out);
+    if (file.bad()) {
+      engine_->log().error("--script: reading " + name + " failed");
+      return 1;
+    }
   }
   if (options_.console && !console_->quitRequested()) console_->serve(in, out);
   return 0;

@@ -43,6 +43,10 @@ std::filesystem::path defaultDataDir(const Environment& env) {
   return xdgFolder(env, "XDG_DATA_HOME", std::filesystem::path(".local") / "share");
 }
 
+std::filesystem::path defaultCacheDir(const Environment& env) {
+  return xdgFolder(env, "XDG_CACHE_HOME", ".cache");
+}
+
 std::filesystem::path defaultConfigFile(const Environment& env) {
   std::filesystem::path dir = xdgFolder(env, "XDG_CONFIG_HOME", ".config");
   return dir.empty() ? dir : dir / "coachline.ini";
@@ -94,7 +98,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const Environmen
   auto* shot = app.add_option("--screenshot", screenshot, "Write frame N to FILE and exit")
                    ->type_name("FILE");
   auto* frames = app.add_option("--frames", o.frames, "Frame to capture with --screenshot")
-                     ->check(CLI::PositiveNumber)
+                     ->check(CLI::Range(1, Console::kMaxFramesPerCommand))
                      ->type_name("N");
   auto* w =
       app.add_option("--width", width, "Window width")->check(CLI::PositiveNumber)->type_name("W");
@@ -131,6 +135,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const Environmen
     return out;
   }
   o.dataDir = dataDir.empty() ? defaultDataDir(env) : std::filesystem::path(dataDir);
+  o.cacheDir = defaultCacheDir(env);
   o.assetDir = assetDir;
   if (!services.empty()) o.servicesFile = services;
   if (!script.empty()) o.script = script;

@@ -23,6 +23,8 @@ std::optional<std::string> processEnvironment(const char* name);
 CommandLine parseCommandLine(int argc, const char* const* argv,
                              const Environment& env = processEnvironment);
 std::filesystem::path defaultDataDir(const Environment& env);
+// $XDG_CACHE_HOME/coachline, else $HOME/.cache/coachline; empty when neither is set.
+std::filesystem::path defaultCacheDir(const Environment& env);
 // $XDG_CONFIG_HOME/coachline/coachline.ini (else under $HOME/.config); empty without either.
 std::filesystem::path defaultConfigFile(const Environment& env);
 // The assets of an installed copy, found from its binary; else the source tree's.

@@ -8,6 +8,8 @@
 #include <system_error>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/json_text.h"
+#include "platform/store/settings_service.h"
 
 namespace cl {
 
@@ -125,14 +127,21 @@ void Console::serve(std::istream& in, std::ostream& out) {
     if (answer.empty()) continue;
     out << answer << '\n';
     out.flush();
+    // No frame may run while the console waits for its next line, so what the game changed
+    // goes to the writer now rather than at a frame's write-behind tick.
+    SettingsService::of(engine_).store().requestSave();
   }
 }
 
 // ---- numbers ------------------------------------------------------------------------------
 
-Json jsonOrText(const std::string& text) {
+std::optional<Json> jsonOrText(const std::string& text, std::string& error) {
+  if (jsonNestingDepth(text) > kMaxJsonNesting) {
+    error = "the value is nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
+    return std::nullopt;
+  }
   Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) return text;
+  if (j.is_discarded()) return Json(text);
   return j;
 }
 

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ struct ConsoleArgs {
 class Console {
  public:
   using Handler = std::function<ConsoleReply(const ConsoleArgs& args)>;
+  // A command runs at most this many frames (over four hours of game time at 60 a second), so
+  // that no count can overflow or keep the console away for days.
+  static constexpr int kMaxFramesPerCommand = 1000000;
 
   Console(Engine& engine, double fixedDt);
 
@@ -80,8 +84,9 @@ class Console {
 };
 
 // A value typed on the console: JSON when it reads as JSON, else the text itself (so that
-// `"skip"`, whose quotes the splitting took, still reads as the text skip).
-Json jsonOrText(const std::string& text);
+// `"skip"`, whose quotes the splitting took, still reads as the text skip). None, with `error`,
+// for JSON nested deeper than any value holds.
+std::optional<Json> jsonOrText(const std::string& text, std::string& error);
 // A float as the JSON number that prints as its shortest round-trip text (1.5, 0.1).
 Json floatToJson(float value);
 

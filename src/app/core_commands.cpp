@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "app/console.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/wait_notes.h"
 #include "platform/services/analytics_log.h"
@@ -58,6 +60,22 @@ Component* componentAt(Engine& engine, const Args& a, Reply& failure) {
   Component* c = findComponentByTypeName(*o, a[1]);
   if (!c) failure = Reply::failure("no " + a[1] + " on \"" + a[0] + "\"");
   return c;
+}
+
+Reply tooManyFrames(const Args& a, double dt) {
+  return Reply::failure(a.command + ": at most " + std::to_string(Console::kMaxFramesPerCommand) +
+                        " frames at a time (" + formatNumber(Console::kMaxFramesPerCommand * dt) +
+                        " s at this frame length)");
+}
+
+// Frames of `dt` that `seconds` take, or a failure when that is more than one command runs.
+std::optional<int> framesFor(const Args& a, double seconds, double dt, Reply& failure) {
+  const double frames = std::ceil(seconds / dt - 1e-9);
+  if (frames > Console::kMaxFramesPerCommand) {
+    failure = tooManyFrames(a, dt);
+    return std::nullopt;
+  }
+  return static_cast<int>(std::max(frames, 0.0));
 }
 
 const char* typeName(ValueType t) {
@@ -137,6 +155,10 @@ Reply settingsCommand(Engine& engine, const Args& a) {
     store.requestSave();
     return Reply::success({{"key", a[1]}, {"existed", existed}});
   }
+  if (sub == "flush" && a.size() == 1) {
+    // True only when every change so far is on the disk.
+    return Reply::success({{"flushed", SettingsService::of(engine).flush()}});
+  }
   if (sub == "dump" && a.size() == 1) {
     Json list = Json::array();
     for (const auto& [key, value] : store.dump())
@@ -155,7 +177,13 @@ void addCoreCommands(Console& console) {
 
   console.addCommand("frames", "frames N", [&engine, dt](const Args& a) {
     int n = 0;
-    if (a.size() != 1 || !parseNumber(a[0], n) || n < 0) return a.usageError();
+    double big = 0;
+    if (a.size() != 1) return a.usageError();
+    // A count too big for an int is still a count: the answer names the limit.
+    if (!parseNumber(a[0], n) && !(parseNumber(a[0], big) && big > 0 && big == std::floor(big)))
+      return a.usageError();
+    if (n < 0) return a.usageError();
+    if (big > 0 || n > Console::kMaxFramesPerCommand) return tooManyFrames(a, dt);
     engine.runFrames(n, dt);
     return Reply::success(timeFields(engine));
   });
@@ -163,7 +191,10 @@ void addCoreCommands(Console& console) {
   console.addCommand("advance", "advance SECONDS", [&engine, dt](const Args& a) {
     double s = 0;
     if (a.size() != 1 || !parseNumber(a[0], s) || s < 0) return a.usageError();
-    engine.advance(s, dt);
+    Reply failure;
+    auto frames = framesFor(a, s, dt, failure);
+    if (!frames) return failure;
+    engine.runFrames(*frames, dt);
     return Reply::success(timeFields(engine));
   });
 
@@ -175,8 +206,11 @@ void addCoreCommands(Console& console) {
   console.addCommand("wait-scene", "wait-scene NAME MAXSECONDS", [&engine, dt](const Args& a) {
     double max = 0;
     if (a.size() != 2 || !parseNumber(a[1], max) || max < 0) return a.usageError();
+    Reply failure;
+    auto most = framesFor(a, max, dt, failure);
+    if (!most) return failure;
     int frames = 0;
-    while (engine.sceneName() != a[0] && frames * dt + 1e-9 < max && !engine.quitRequested()) {
+    while (engine.sceneName() != a[0] && frames < *most && !engine.quitRequested()) {
       engine.runFrames(1, dt);
       ++frames;
     }
@@ -245,7 +279,10 @@ void addCoreCommands(Console& console) {
     reader.engine = &engine;
     reader.self = &c->object();
     reader.where = a[0];
-    bool ok = readField(*c, a[2], jsonOrText(a[3]), reader);
+    std::string error;
+    auto typed = jsonOrText(a[3], error);
+    if (!typed) return Reply::failure("set: " + error);
+    bool ok = readField(*c, a[2], *typed, reader);
     if (!ok || !reader.errors.empty()) {
       std::string text;
       for (const auto& e : reader.errors) text += (text.empty() ? "" : "; ") + e;
@@ -264,9 +301,10 @@ void addCoreCommands(Console& console) {
     Arg arg;
     if (a.size() == 4) {
       const MethodInfo* m = c->type().findMethod(a[2]);
-      Json j = jsonOrText(a[3]);
+      std::string error;
+      auto j = jsonOrText(a[3], error);
       // Text operations take the typed text as it is: 12 stays "12".
-      if ((m && m->arg == ArgKind::String) || !argFromJson(j, arg)) arg = a[3];
+      if (!j || (m && m->arg == ArgKind::String) || !argFromJson(*j, arg)) arg = a[3];
     }
     Json result;
     std::string error;
@@ -277,7 +315,7 @@ void addCoreCommands(Console& console) {
 
   console.addCommand("settings",
                      "settings get KEY | settings set KEY int|float|string VALUE | "
-                     "settings delete KEY | settings dump",
+                     "settings delete KEY | settings dump | settings flush",
                      [&engine](const Args& a) { return settingsCommand(engine, a); });
 
   console.addCommand("events", "events", [&engine](const Args& a) {

@@ -21,6 +21,7 @@
 #include "platform/ui/ui.h"
 #include "play/play_types.h"
 #include "services/service_types.h"
+#include "state/saved_keys.h"
 #include "state/state_types.h"
 #include "vehicle/vehicle_condition_types.h"
 #include "vehicle/vehicle_prop_types.h"
@@ -63,11 +64,14 @@ void installServices(Engine& e, const GameSetup& setup) {
 }  // namespace
 
 void installGame(Engine& e, const GameSetup& setup) {
+  e.assets().setCacheDir(setup.cacheDir);  // before the subsystems that make assets
   if (setup.dataDir.empty()) {
     SettingsService::installInMemory(e);
   } else {
-    SettingsService::install(e, setup.dataDir);
-    OsBridge::install(e, setup.dataDir);
+    SettingsService& settings = SettingsService::install(e, setup.dataDir);
+    OsBridge& bridge = OsBridge::install(e, setup.dataDir);
+    // The player hears of it at once: what is won now is kept, but not on the device yet.
+    if (!settings.store().writable()) bridge.showToast(kCannotSaveToast, 1);
   }
   installServices(e, setup);
   RenderOptions render;
@@ -76,6 +80,8 @@ void installGame(Engine& e, const GameSetup& setup) {
   if (setup.height) render.height = *setup.height;
   render.fullscreen = setup.fullscreen;
   render.icon = setup.windowIcon;
+  // The player's graphics choice; none lets the frame times choose the render scale.
+  render.renderScale = read(settings(e), keys::kRenderScale);
   Renderer& renderer = installRenderer(e, render);
   Input& input =
       installInput(e, setup.headless ? InputBackendKind::Injected : InputBackendKind::Sdl);

@@ -11,8 +11,9 @@ class TypeRegistry;
 // How a run of the game is set up: the application fills it from the command line, and the
 // tests that play the game take the headless form with a store in memory.
 struct GameSetup {
-  bool headless = true;           // no window, no audio device, injected input
-  std::filesystem::path dataDir;  // settings, analytics queue, crash reports; empty: in memory
+  bool headless = true;            // no window, no audio device, injected input
+  std::filesystem::path dataDir;   // settings, analytics queue, crash reports; empty: in memory
+  std::filesystem::path cacheDir;  // what the game makes once and keeps (music); empty: nowhere
   std::optional<int> width;
   std::optional<int> height;
   bool fullscreen = false;
@@ -20,6 +21,11 @@ struct GameSetup {
   // Addresses go to the desktop's opener (a player's run); otherwise they are only recorded.
   bool openAddresses = false;
 };
+
+// Shown when the store can be read but not written (a full disk, a read-only folder).
+inline constexpr const char* kCannotSaveToast =
+    "Progress cannot be saved right now: the device's storage is full or read-only. The game "
+    "keeps trying while it runs.";
 
 // Every folder's component types, each folder's registration once, lower layers (and so every
 // base type) first.

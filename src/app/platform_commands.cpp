@@ -130,11 +130,12 @@ Reply screenshot(Console& console, const Args& a) {
   if (a.size() != 1) return a.usageError();
   Renderer* renderer = console.engine().subsystem<Renderer>();
   if (!renderer) return Reply::failure("there is no renderer");
-  std::size_t before = renderer->screenshots().size();
-  renderer->requestScreenshot(a[0]);
+  std::string error;
+  if (!renderer->requestScreenshot(a[0], &error)) return Reply::failure(error);
   console.engine().runFrames(1, console.fixedDt());
+  // The answer is final: a shot whose frame was not drawn is not written later.
+  if (renderer->screenshotPending()) renderer->cancelScreenshots("no frame was drawn");
   const auto& shots = renderer->screenshots();
-  if (shots.size() == before) return Reply::failure("no frame was drawn");
   if (!shots.back().ok) return Reply::failure(shots.back().error);
   return Reply::success({{"file", a[0]}, {"frame", shots.back().frame}});
 }

@@ -27,7 +27,8 @@ Reply setValue(Engine& engine, const Args& a) {
   if (a.size() != 3) return a.usageError();
   ServicesEnvironment& env = ServicesEnvironment::of(engine);
   std::string error;
-  if (!env.set(a[1], jsonOrText(a[2]), error)) return Reply::failure(error);
+  auto value = jsonOrText(a[2], error);
+  if (!value || !env.set(a[1], *value, error)) return Reply::failure(error);
   return Reply::success({{"path", a[1]}, {"value", *env.get(a[1])}});
 }
 

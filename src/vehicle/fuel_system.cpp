@@ -1,9 +1,9 @@
 #include "vehicle/fuel_system.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/packages/vehicle/race_button.h"
@@ -32,12 +32,6 @@ void show(Panel panel, bool shown) {
 
 SoundManager* sound() {
   return SoundManager::Instance();
-}
-
-std::string floatText(float v) {
-  char buf[32];
-  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  return std::string(buf, end);
 }
 
 }  // namespace

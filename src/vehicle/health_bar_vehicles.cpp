@@ -1,9 +1,9 @@
 #include "vehicle/health_bar_vehicles.h"
 
-#include <charconv>
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/collision.h"
@@ -15,16 +15,6 @@
 #include "vehicle/vehicle_condition_host.h"
 
 namespace cl {
-
-namespace {
-
-std::string floatText(float v) {
-  char buf[32];
-  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  return std::string(buf, end);
-}
-
-}  // namespace
 
 void HealthBarVehicles::reflect(TypeBuilder<HealthBarVehicles>& t) {
   t.field("HealthBar", &HealthBarVehicles::HealthBar)

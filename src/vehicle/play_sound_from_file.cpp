@@ -9,14 +9,19 @@
 namespace cl {
 
 namespace {
-// A name that reaches outside the music folder (a separator or "..") is refused as if it were
-// missing, so scene data cannot point the player at any other file of the device.
-bool staysInFolder(const std::string& path) {
+// A name that reaches outside the music folder (a separator, "..", or a link pointing out) is
+// refused as if it were missing, so scene data cannot point the player at any other file of
+// the device.
+bool staysInFolder(const OsBridge& bridge, const std::string& path) {
   std::string_view folder = PlaySoundFromFile::kMusicFolder;
   if (path.compare(0, folder.size(), folder) != 0) return false;
   std::string_view name = std::string_view(path).substr(folder.size());
-  return !name.empty() && name.find('/') == std::string_view::npos &&
-         name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
+  if (name.empty() || name.find('/') != std::string_view::npos ||
+      name.find('\\') != std::string_view::npos || name.find("..") != std::string_view::npos)
+    return false;
+  auto file = bridge.resolveExternal(path);
+  auto musicFolder = bridge.resolveExternal(folder.substr(0, folder.size() - 1));
+  return file && musicFolder && file->parent_path() == *musicFolder;
 }
 }  // namespace
 
@@ -34,7 +39,7 @@ void PlaySoundFromFile::onStart() {
 
 Routine PlaySoundFromFile::LoadSound(std::string path) {
   OsBridge& bridge = OsBridge::of(engine());
-  if (!staysInFolder(path) || !bridge.externalFileExists(path)) {
+  if (!staysInFolder(bridge, path) || !bridge.externalFileExists(path)) {
     std::string message = kMissing + path;
     log().plain(message);
     say(message);
@@ -49,6 +54,7 @@ Routine PlaySoundFromFile::LoadSound(std::string path) {
 
   if (clip->loadState() != AudioLoadState::Loaded) {
     log().plain(kFailed);
+    log().error("PlaySoundFromFile: " + clip->error());
     if (Text* t = text.get()) t->setText(t->text + kFailed);
     co_return;
   }

@@ -114,6 +114,24 @@ TEST(CommandLineTest, TheConfigurationFileGivesDefaultsAndTheCommandLineWins) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(CommandLineTest, CacheFolderFollowsTheEnvironment) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::string want;
+  };
+  const Case cases[] = {
+      {{{"XDG_CACHE_HOME", "/c"}, {"HOME", "/home/p"}}, "/c/coachline"},
+      {{{"XDG_CACHE_HOME", "relative"}, {"HOME", "/home/p"}}, "/home/p/.cache/coachline"},
+      {{{"HOME", "/home/p"}}, "/home/p/.cache/coachline"},
+      {{}, ""},  // nowhere: what the game makes is made again each run
+  };
+  for (const Case& c : cases) {
+    CommandLine r = parse({"--data-dir", "/mine"}, c.env);
+    ASSERT_TRUE(r.run) << r.message;
+    EXPECT_EQ(r.options.cacheDir, c.want);
+  }
+}
+
 TEST(CommandLineTest, RejectsBadOptionsWithAMessage) {
   struct Case {
     std::vector<std::string> args;
@@ -129,6 +147,7 @@ TEST(CommandLineTest, RejectsBadOptionsWithAMessage) {
       {{"--frames", "5"}, "--screenshot"},
       {{"--screenshot", "a.png"}, "--frames"},
       {{"--screenshot", "a.png", "--frames", "0"}, "--frames"},
+      {{"--screenshot", "a.png", "--frames", "1000001"}, "--frames"},
       {{"--width", "-1"}, "--width"},
       {{"--scene"}, "--scene"},
       {{"stray"}, "stray"},

@@ -133,6 +133,7 @@ TEST_F(ConsoleTest, EveryCommandAnswersInItsShape) {
        {{"settings", Json::parse(R"([{"key": "FuelValue", "type": "float", "value": 0.1},
           {"key": "Game_Coins", "type": "int", "value": 390},
           {"key": "Game_TotalPoints", "type": "int", "value": 0}])")}}},
+      {"settings flush", {{"flushed", false}}},  // a store in memory never reaches a disk
       {"settings", {}, "usage: settings get KEY"},
       {"settings frob X", {}, "usage: settings get KEY"},
       {"frames 3", {{"frameCount", 3}}},
@@ -149,7 +150,7 @@ TEST_F(ConsoleTest, EveryCommandAnswersInItsShape) {
       {"find /Holder", {{"persistent", true}}},  // the holder survived the change
       {"bogus 1 2", {}, "unknown command \"bogus\""},
       {"find \"/Canvas", {}, "unterminated quote"},
-      {"quit", {{"flushed", true}}},
+      {"quit", {{"flushed", false}}},  // the store lives in memory: nothing reached a disk
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
@@ -173,6 +174,31 @@ TEST_F(ConsoleTest, EveryCommandAnswersInItsShape) {
     }
   }
   EXPECT_TRUE(console.quitRequested());
+}
+
+TEST_F(ConsoleTest, CountsAndValuesBeyondTheLimitsAreRefused) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    std::string line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"frames 1000001", "frames: at most 1000000 frames at a time"},
+      {"frames 2147483647", "frames: at most 1000000 frames at a time"},
+      {"advance 1e10", "advance: at most 1000000 frames at a time"},
+      {"advance 16667", "advance: at most 1000000 frames at a time"},
+      {"wait-scene Nowhere 1e300", "wait-scene: at most 1000000 frames at a time"},
+      {"set /Holder GameManager _Coins " + deep, "nested deeper than 64 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 40));
+    Json got = answer(c.line);
+    EXPECT_EQ(got.value("ok", true), false);
+    std::string error = got.value("error", "");
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_LT(error.size(), 300u);  // the value is never printed back
+  }
+  EXPECT_EQ(engine().frameCount(), 0u);
 }
 
 TEST_F(ConsoleTest, SplitsAtBlanksAndKeepsQuotedBlanks) {
@@ -264,7 +290,7 @@ TEST_F(ConsoleTest, ServeAnswersEachCommandOnceUntilQuit) {
   for (std::string l; std::getline(answers, l);) lines.push_back(l);
   ASSERT_EQ(lines.size(), 3u) << out.str();
   EXPECT_EQ(lines[0], R"({"ok":true,"scene":"ConsoleTest"})");
-  EXPECT_EQ(lines[2], R"({"ok":true,"flushed":true})");
+  EXPECT_EQ(lines[2], R"({"ok":true,"flushed":false})");
   EXPECT_FALSE(settings(engine()).hasKey("After"));
   EXPECT_EQ(engine().frameCount(), 2u);
 }

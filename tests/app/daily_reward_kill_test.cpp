@@ -80,8 +80,8 @@ TEST_F(DailyRewardKillTest, AClaimKilledDuringItsDelayIsPaidOnceAtTheNextStart) 
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   }
   auto game = start();
-  // The same day: the menu starts with the first frame.
-  EXPECT_EQ(ask(*game, "utc set 2026-12-24T15:04:05Z")["ok"], true);
+  // Ten seconds later, whatever the date of the run: a new day's rules are not what is tested.
+  EXPECT_EQ(ask(*game, "utc set 2026-12-24T15:04:15Z")["ok"], true);
   EXPECT_EQ(ask(*game, "frames 1")["ok"], true);
   EXPECT_EQ(setting(*game, "Game_Coins"), 100);
   EXPECT_EQ(setting(*game, "DailyRewardPending"), 0);

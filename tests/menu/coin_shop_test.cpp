@@ -1,12 +1,14 @@
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "menu/level_selection.h"
 #include "menu/main_menu_controller.h"
 #include "menu/vehicle_selection_controller.h"
 #include "menu_fixture.h"
 #include "platform/packages/tween/tween_animation.h"
-#include "platform/services/analytics_service.h"
 #include "platform/ui/button.h"
+#include "services/firebase_handler.h"
 
 namespace cl {
 namespace {
@@ -104,12 +106,21 @@ TEST_F(CoinShopTest, OffersRefreshTheGarageAndTheOpenLevelPagesAtOnce) {
   }
 
   start(10000, 3, 2);
-  // The analytics service is on once its dependency check has come back.
-  ASSERT_EQ(cmd("services wait 10")["ok"], true);
   ASSERT_EQ(cmd("click /Canvas/MenuPanel/Play")["ok"], true);
   step();  // the pages are marked for 3 and 2
   menu().GenericFunctionMainMenu("Back");
   menu().GenericFunctionMainMenu("Shop");
+  // The services chain finishes on a worker's time: the purchase waits for the dependency
+  // check, so that both sinks are asked.
+  auto enabled = [] {
+    FirebaseHandler* facade = FirebaseHandler::instance->get();
+    return facade && facade->isFirebaseEnabled;
+  };
+  for (int frame = 0; frame < 600 && !enabled(); ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    step();
+  }
+  ASSERT_TRUE(enabled());
   const auto engineBefore = events().size();
   ASSERT_EQ(cmd("click /Canvas/ShopPanel/Box/Offer3")["ok"], true);
   EXPECT_TRUE(shown("/Canvas/ShopPanel/confermationForLevels/Box/Offer3"));
@@ -131,11 +142,9 @@ TEST_F(CoinShopTest, OffersRefreshTheGarageAndTheOpenLevelPagesAtOnce) {
   std::vector<std::string> sent(all.begin() + static_cast<long>(engineBefore), all.end());
   EXPECT_TRUE(has(sent, "UnLockLevelSummer"));
   EXPECT_FALSE(has(sent, "UnLockLevelWinter"));
-  if (AnalyticsService* service = AnalyticsService::of(engine()); service && service->available()) {
-    const auto toService = events(AnalyticsSink::Service);
-    EXPECT_TRUE(has(toService, "UnLockLevelWinter"));
-    EXPECT_TRUE(has(toService, "UnLockLevelSummer"));
-  }
+  const auto toService = events(AnalyticsSink::Service);
+  EXPECT_TRUE(has(toService, "UnLockLevelWinter"));
+  EXPECT_TRUE(has(toService, "UnLockLevelSummer"));
 }
 
 }  // namespace

@@ -17,11 +17,12 @@ constexpr double kHour = 3600.0;
 
 class DailyRewardTest : public test::MenuTest {
  protected:
+  // Every run starts at kNow: on the real date the scene's start would judge the saved claims.
+  DailyRewardTest() { pinnedUtc_ = kNow; }
   DailyReward& reward() { return *DailyReward::Instance->get(); }
   // A run of the menu whose store holds `coins` and `day`, nothing owed, and the last claim
   // `hoursAgo` before the wall clock's kNow (none: never claimed).
   void start(int coins, int day, std::optional<double> hoursAgo) {
-    utcNow_ = kNow;  // a new run in the same test starts on the same day
     newRun({{"Game_Coins", coins}, {"currentStreak", day}, {"DailyRewardPending", 0}});
     WallClock::of(engine()).setUtcNow(kNow);
     if (hoursAgo)

@@ -46,7 +46,7 @@ class MenuTest : public ::testing::Test {
     app_ = std::make_unique<Application>(o);
     for (const auto& [key, value] : saved) store().setInt(key, value);
     test::switchOffCrossPromotionInterstitial(engine());
-    if (utcNow_) WallClock::of(engine()).setUtcNow(*utcNow_);
+    if (pinnedUtc_) WallClock::of(engine()).setUtcNow(*pinnedUtc_);
     ASSERT_TRUE(engine().loadSceneNow("MainMenu"));
     step();
   }
@@ -88,8 +88,8 @@ class MenuTest : public ::testing::Test {
       ("cl_menu_" + std::to_string(::getpid()) + "_" +
        ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::unique_ptr<Application> app_;
-  // The calendar time each run's menu starts at; none: the system's.
-  std::optional<double> utcNow_;
+  // The wall clock each run starts at, set before the scene starts; none: the system's time.
+  std::optional<double> pinnedUtc_;
 };
 
 }  // namespace cl::test

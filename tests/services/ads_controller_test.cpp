@@ -259,6 +259,11 @@ TEST_F(AdsControllerTest, WithoutNetworkTheCampaignFallsBackToTheCrossPromotionI
   EXPECT_EQ(engine().timeScale(), 0.0f);  // the game waits behind it
   ads().HideCPInterstitial();             // hiding alone does not start it again
   EXPECT_EQ(engine().timeScale(), 0.0f);
+  // Without its panel there would be no close to start the game again: it is not stopped.
+  engine().setTimeScale(1.0f);
+  ads()._CPInterstitalAd = {};
+  ads().ShowInterstitialCampaignWithLoading();
+  EXPECT_EQ(engine().timeScale(), 1.0f);
   // Before the library has started, every show with a curtain lowers it.
   restart();
   using Curtain = Ref<SceneObject> AdsController::*;

@@ -34,9 +34,18 @@ TEST_F(SettingsServiceTest, HandsChangesOffOnEveryTrigger) {
     std::function<void(Engine&)> trigger;
     bool handsOff;
   };
+  auto realTime = std::make_shared<ManualClock>();
+  auto realSeconds = [realTime](double s) {
+    return [realTime, s](Engine& e) {
+      realTime->advance(s);
+      e.runFrames(1);
+    };
+  };
   const Case cases[] = {
-      {"a second of frames", [](Engine& e) { e.advance(1.1); }, true},
-      {"half a second of frames", [](Engine& e) { e.advance(0.5); }, false},
+      {"a frame after a second of real time", realSeconds(1.1), true},
+      {"a frame after half a second of real time", realSeconds(0.5), false},
+      // The frames' clock is the console's: however far it moves, real time is what counts.
+      {"a minute of frames in no real time", [](Engine& e) { e.advance(60.0); }, false},
       {"focus lost", [](Engine& e) { e.notifyFocus(false); }, true},
       {"focus gained", [](Engine& e) { e.notifyFocus(true); }, false},
       {"paused", [](Engine& e) { e.notifyPause(true); }, true},
@@ -44,6 +53,7 @@ TEST_F(SettingsServiceTest, HandsChangesOffOnEveryTrigger) {
       {"scene change", [](Engine& e) { e.loadSceneFromText("S", R"({"objects": []})"); }, true},
   };
   SettingsService& service = SettingsService::install(engine(), dir_);
+  service.useClock(realTime);
   ASSERT_TRUE(service.persistent());
   step();
   for (const Case& c : cases) {
@@ -55,6 +65,22 @@ TEST_F(SettingsServiceTest, HandsChangesOffOnEveryTrigger) {
     c.trigger(engine());
     EXPECT_EQ(service.store().unsavedCount() == 0, c.handsOff);
   }
+}
+
+TEST_F(SettingsServiceTest, TheWriteBehindRunsOnRealTimeByDefault) {
+  SettingsService& service = SettingsService::install(engine(), dir_);
+  step();
+  service.store().setInt("K", 1);
+  service.store().requestSave();
+  service.store().setInt("K", 2);
+  engine().advance(5.0);  // five seconds of the manual clock take a few milliseconds
+  EXPECT_EQ(service.store().unsavedCount(), 1u);
+}
+
+TEST_F(SettingsServiceTest, AStoreInMemoryNeverSaysItFlushed) {
+  SettingsService& service = SettingsService::installInMemory(engine());
+  service.store().setInt("Game_Coins", 3);
+  EXPECT_FALSE(service.flush());
 }
 
 TEST_F(SettingsServiceTest, QuitMakesEveryChangeDurable) {

@@ -114,8 +114,8 @@ TEST_F(ControlSchemeTest, CallersPicturesForcingButtons) {
 }
 
 // A short stereo 16-bit WAV.
-void writeWav(const std::filesystem::path& path) {
-  const std::uint32_t frames = 4410, rate = 44100;
+void writeWav(const std::filesystem::path& path, std::uint32_t rate = 44100) {
+  const std::uint32_t frames = 4410;
   const std::uint32_t data = frames * 4;
   std::ofstream f(path, std::ios::binary);
   auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
@@ -201,16 +201,39 @@ TEST_F(DeviceMusicTest, MissingAndRefusedNamesReportTheMusicPath) {
   }
 }
 
-TEST_F(DeviceMusicTest, UnreadableFileAppendsFailedToLoad) {
-  // A WAV cut off inside its header: the file is there but does not decode.
+TEST_F(DeviceMusicTest, LinksLeadingOutOfTheMusicFolderAreRefused) {
+  writeWav(root / "secret.wav");
+  std::filesystem::create_directories(root / "sdcard/Other");
+  writeWav(root / "sdcard/Other/private.wav");
+  std::filesystem::create_symlink(root / "secret.wav", root / "sdcard/Music/outside.wav");
+  std::filesystem::create_symlink("../Other/private.wav", root / "sdcard/Music/beside.wav");
+  for (std::string name : {"outside.wav", "beside.wav"}) {
+    status->text.clear();
+    PlaySoundFromFile* p = player(name);
+    settle(p);
+    EXPECT_EQ(status->text, "File does NOT exist!! file path = sdcard/Music/" + name) << name;
+    EXPECT_EQ(p->object().getComponent<AudioSource>(), nullptr) << name;
+    engine().destroy(&p->object());
+  }
+}
+
+TEST_F(DeviceMusicTest, UnreadableFileAppendsFailedToLoadAndLogsWhy) {
+  // A WAV cut off inside its header, and one declaring a rate of 1 Hz: the file is there but
+  // does not decode.
   std::ofstream(root / "sdcard/Music/broken.wav", std::ios::binary)
       << std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
-  status->text = "Music: ";
-  PlaySoundFromFile* p = player("broken.wav");
-  settle(p);
-  EXPECT_EQ(status->text, "Music: Failed to Load!");
-  EXPECT_TRUE(logged("Failed to Load!"));
-  EXPECT_EQ(p->object().getComponent<AudioSource>(), nullptr);
+  writeWav(root / "sdcard/Music/slow.wav", 1);
+  for (std::string name : {"broken.wav", "slow.wav"}) {
+    status->text = "Music: ";
+    PlaySoundFromFile* p = player(name);
+    settle(p);
+    EXPECT_EQ(status->text, "Music: Failed to Load!");
+    EXPECT_TRUE(logged("Failed to Load!"));
+    EXPECT_TRUE(logged("sdcard/Music/" + name + ": ")) << name;
+    EXPECT_EQ(p->object().getComponent<AudioSource>(), nullptr);
+    engine().destroy(&p->object());
+  }
+  EXPECT_TRUE(logged("slow.wav: a sample rate of 1 Hz"));
 }
 
 }  // namespace

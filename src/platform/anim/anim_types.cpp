@@ -16,6 +16,10 @@ void installAnimation(Engine& engine) {
   engine.assets().addLoader(
       AnimatorController::kAssetKind,
       [](Assets& assets, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        if (!Assets::isPlainName(name)) {
+          error = "bad animator controller name \"" + name + "\"";
+          return nullptr;
+        }
         std::string file = "animations/" + name + ".json";
         auto text = assets.readText(file, &error);
         if (!text) return nullptr;

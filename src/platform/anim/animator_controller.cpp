@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/json.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/reflection.h"
 
 namespace cl {
@@ -66,7 +67,7 @@ bool readTrack(const Json& j, AnimationTrack& track, std::string& problem) {
       ok = readVec3(k[1], key.value);
     }
     if (!ok) {
-      problem = "track \"" + track.path + "\" " + property + " has a bad key " + k.dump();
+      problem = "track \"" + track.path + "\" " + property + " has a bad key " + describeJson(k);
       return false;
     }
     track.keys.push_back(key);
@@ -105,7 +106,7 @@ AnimationClip readClip(const Json& j, const std::string& name, std::vector<std::
       if (ok) ev.operation = e["operation"].get<std::string>();
       if (ok && e.contains("arg")) ok = argFromJson(e["arg"], ev.arg);
       if (!ok || ev.operation.empty()) {
-        problems.push_back("clip \"" + name + "\" has a bad event " + e.dump());
+        problems.push_back("clip \"" + name + "\" has a bad event " + describeJson(e));
         continue;
       }
       last = std::max(last, ev.time);
@@ -128,12 +129,9 @@ AnimationClip readClip(const Json& j, const std::string& name, std::vector<std::
 std::shared_ptr<AnimatorController> AnimatorController::parseText(const std::string& text,
                                                                   const std::string& file,
                                                                   std::string& error) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = file + ": not valid JSON";
-    return nullptr;
-  }
-  return parse(doc, file, error);
+  auto doc = parseJsonText(text, file, error);
+  if (!doc) return nullptr;
+  return parse(*doc, file, error);
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::parse(const Json& doc,

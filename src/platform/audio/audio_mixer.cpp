@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/json.h"
+#include "platform/engine/json_text.h"
 
 namespace cl {
 namespace {
@@ -30,7 +31,7 @@ std::shared_ptr<AudioMixer> AudioMixer::parse(const Json& doc, const std::string
     Group group;
     group.name = g.is_object() ? textOf(g, "name") : std::string();
     if (group.name.empty() || m->findGroup(group.name) >= 0) {
-      m->problems_.push_back("group " + g.dump() + " has no name or a name already used");
+      m->problems_.push_back("group " + describeJson(g) + " has no name or a name already used");
       continue;
     }
     if (auto v = g.find("volume"); v != g.end()) {
@@ -61,7 +62,7 @@ std::shared_ptr<AudioMixer> AudioMixer::parse(const Json& doc, const std::string
       std::string group = p.is_object() ? textOf(p, "group") : std::string();
       param.group = m->findGroup(group);
       if (param.name.empty() || param.group < 0) {
-        m->problems_.push_back("parameter " + p.dump() + " needs a name and a known group");
+        m->problems_.push_back("parameter " + describeJson(p) + " needs a name and a known group");
         continue;
       }
       m->parameters_.push_back(std::move(param));

@@ -9,19 +9,19 @@
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
+#include "platform/engine/json_text.h"
 
 namespace cl {
 namespace {
 
 std::shared_ptr<Asset> loadClip(Assets& assets, const std::string& name, std::string& error) {
+  if (!Assets::isPlainName(name)) {
+    error = "bad audio clip name \"" + name + "\"";
+    return nullptr;
+  }
   for (const char* ext : {".wav", ".ogg", ".mp3"}) {
-    std::string relative = "audio/" + name + ext;
-    auto path = assets.resolve(relative);
-    if (!path) {
-      error = "bad audio clip name \"" + name + "\"";
-      return nullptr;
-    }
-    if (!std::filesystem::is_regular_file(*path)) continue;
+    auto path = assets.findFile("audio", name, ext);
+    if (!path) continue;
     auto clip = AudioClip::decode(*path);
     if (clip->loadState() != AudioLoadState::Loaded) {
       error = clip->error();
@@ -34,15 +34,16 @@ std::shared_ptr<Asset> loadClip(Assets& assets, const std::string& name, std::st
 }
 
 std::shared_ptr<Asset> loadMixer(Assets& assets, const std::string& name, std::string& error) {
+  if (!Assets::isPlainName(name)) {
+    error = "bad mixer name \"" + name + "\"";
+    return nullptr;
+  }
   std::string file = "audio/" + name + ".mixer.json";
   auto text = assets.readText(file, &error);
   if (!text) return nullptr;
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = file + ": not valid JSON";
-    return nullptr;
-  }
-  return AudioMixer::parse(doc, file, error);
+  auto doc = parseJsonText(*text, file, error);
+  if (!doc) return nullptr;
+  return AudioMixer::parse(*doc, file, error);
 }
 
 }  // namespace
@@ -63,8 +64,7 @@ void installAudio(Engine& engine, AudioBackendKind kind) {
   else
     backend = std::make_unique<NullAudioBackend>();
   auto& system = engine.addSubsystem(std::make_unique<AudioSystem>(engine, std::move(backend)));
-  if (assets.resolve("audio/MainMixer.mixer.json") &&
-      std::filesystem::is_regular_file(*assets.resolve("audio/MainMixer.mixer.json"))) {
+  if (assets.findFile("audio", "MainMixer", ".mixer.json")) {
     std::string error;
     auto mixer = assets.load<AudioMixer>("MainMixer", &error);
     if (mixer) {

@@ -1,5 +1,6 @@
 #include "platform/engine/assets.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -49,6 +50,25 @@ std::optional<std::filesystem::path> Assets::resolve(const std::filesystem::path
   for (const auto& part : relative)
     if (part == "..") return std::nullopt;
   return root_ / relative;
+}
+
+bool Assets::isPlainName(std::string_view name) {
+  if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' ||
+          c == '.'))
+      return false;
+  return name.find("..") == std::string_view::npos;
+}
+
+std::optional<std::filesystem::path> Assets::findFile(std::string_view folder,
+                                                      std::string_view name,
+                                                      std::string_view extension) const {
+  if (!isPlainName(name)) return std::nullopt;
+  std::filesystem::path file = root_ / folder / (std::string(name) + std::string(extension));
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  return file;
 }
 
 std::optional<std::string> Assets::readText(const std::filesystem::path& relative, std::string* error) const {

@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -417,8 +418,9 @@ void Engine::runFrames(int count, double dt) {
 }
 
 void Engine::advance(double seconds, double dt) {
-  int frames = static_cast<int>(std::ceil(seconds / dt - 1e-9));
-  runFrames(std::max(frames, 0), dt);
+  // In double first: a count beyond an int is cut to the largest one, never wrapped.
+  double frames = std::ceil(seconds / dt - 1e-9);
+  runFrames(static_cast<int>(std::clamp(frames, 0.0, static_cast<double>(INT_MAX))), dt);
 }
 
 // ---- scenes -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/event.h"
 #include "platform/engine/json.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/math.h"
 #include "platform/engine/type_registry.h"
 
@@ -96,7 +97,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
           }
           ++i;
         }
-        r.fail("unknown value \"" + j.get<std::string>() + "\"");
+        r.fail("unknown value " + describeJson(j));
         return false;
       }
     }

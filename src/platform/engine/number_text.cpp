@@ -37,4 +37,10 @@ std::string formatNumber(double value) {
   return std::string(buf, end);
 }
 
+std::string floatText(float value) {
+  char buf[32];
+  auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+  return std::string(buf, end);
+}
+
 }  // namespace cl

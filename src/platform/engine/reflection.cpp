@@ -2,10 +2,14 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/json_text.h"
 
 namespace cl {
 
@@ -350,10 +354,25 @@ Json writeComponentRef(const Component* c) {
   return c ? Json(referencePath(&c->object(), c)) : Json(nullptr);
 }
 
+namespace {
+// A JSON number as a float; none when it is too big for one (1e308 would be infinity, which no
+// position, speed or volume survives).
+std::optional<float> finiteFloat(const Json& j) {
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(v);
+}
+}  // namespace
+
 bool readFloat(float& out, const Json& j, FieldReader& r) {
   double value = 0.0;
   if (!FieldCodec<double>::read(value, j, r)) return false;
-  out = static_cast<float>(value);
+  auto v = finiteFloat(j);
+  if (!v) {
+    r.fail(j.dump() + " is out of range");
+    return false;
+  }
+  out = *v;
   return true;
 }
 
@@ -362,13 +381,20 @@ bool readFloats(float* out, int n, const Json& j, FieldReader& r) {
     r.fail("expected a list of " + std::to_string(n) + " numbers");
     return false;
   }
+  float values[4];
   for (int i = 0; i < n; ++i) {
     if (!j[i].is_number()) {
       r.fail("expected a list of " + std::to_string(n) + " numbers");
       return false;
     }
+    auto v = finiteFloat(j[i]);
+    if (!v) {
+      r.fail(j[i].dump() + " is out of range");
+      return false;
+    }
+    values[i] = *v;
   }
-  for (int i = 0; i < n; ++i) out[i] = j[i].get<float>();
+  std::copy_n(values, n, out);
   return true;
 }
 
@@ -386,7 +412,7 @@ bool FieldCodec<bool>::read(bool& out, const Json& j, FieldReader& r) {
   else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1))
     out = j.get<int>() == 1;
   else {
-    r.fail("expected true or false, got " + j.dump());
+    r.fail("expected true or false, got " + describeJson(j));
     return false;
   }
   return true;
@@ -405,7 +431,7 @@ bool FieldCodec<int>::read(int& out, const Json& j, FieldReader& r) {
   if (j.is_number_integer()) {
     auto v = j.get<long long>();
     if (v < INT32_MIN || v > INT32_MAX) {
-      r.fail("integer out of range: " + j.dump());
+      r.fail("integer out of range: " + describeJson(j));
       return false;
     }
     out = static_cast<int>(v);
@@ -416,7 +442,7 @@ bool FieldCodec<int>::read(int& out, const Json& j, FieldReader& r) {
     out = static_cast<int>(j.get<double>());
     return true;
   }
-  r.fail("expected an integer, got " + j.dump());
+  r.fail("expected an integer, got " + describeJson(j));
   return false;
 }
 
@@ -436,7 +462,13 @@ bool FieldCodec<Quat>::read(Quat& out, const Json& j, FieldReader& r) {
   if (j.is_array() && j.size() == 4) {
     float v[4];
     if (!detail::readFloats(v, 4, j, r)) return false;
-    out = glm::normalize(Quat(v[3], v[0], v[1], v[2]));
+    Quat q(v[3], v[0], v[1], v[2]);
+    // Normalising a zero (or vanishing) quaternion gives NaNs, not a rotation.
+    if (!(glm::length(q) > 1e-6f)) {
+      r.fail("a zero quaternion is no rotation");
+      return false;
+    }
+    out = glm::normalize(q);
     return true;
   }
   Vec3 e;

@@ -4,46 +4,11 @@
 #include <sstream>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/reflection.h"
 
 namespace cl {
 namespace {
-
-// Scene and prefab names come from data and the console: plain names only, never paths.
-bool isPlainName(const std::string& name) {
-  if (name.empty() || name.size() > 128 || name[0] == '.') return false;
-  for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.'))
-      return false;
-  return name.find("..") == std::string::npos;
-}
-
-// Depth of the deepest nesting, found without building anything.
-int nestingDepth(const std::string& text) {
-  int depth = 0, deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-int lineOf(const std::string& text, std::size_t byte) {
-  int line = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i)
-    if (text[i] == '\n') ++line;
-  return line;
-}
 
 const Json* member(const Json& o, const char* key) {
   auto it = o.find(key);
@@ -52,34 +17,20 @@ const Json* member(const Json& o, const char* key) {
 
 }  // namespace
 
+// Scene and prefab names come from data and the console: plain names only, never paths.
 std::optional<std::filesystem::path> SceneLoader::scenePath(const std::string& name) const {
-  if (!isPlainName(name)) return std::nullopt;
-  auto p = engine_.assets().root() / "scenes" / (name + ".json");
-  if (!std::filesystem::is_regular_file(p)) return std::nullopt;
-  return p;
+  return engine_.assets().findFile("scenes", name, ".json");
 }
 
 std::optional<std::filesystem::path> SceneLoader::prefabPath(const std::string& name) const {
-  if (!isPlainName(name)) return std::nullopt;
-  auto p = engine_.assets().root() / "prefabs" / (name + ".json");
-  if (!std::filesystem::is_regular_file(p)) return std::nullopt;
-  return p;
+  return engine_.assets().findFile("prefabs", name, ".json");
 }
 
 std::shared_ptr<const Json> SceneLoader::parseText(const std::string& text, const std::string& file,
                                                    std::string& error) {
-  if (nestingDepth(text) > kMaxNesting) {
-    error = file + ": nested deeper than " + std::to_string(kMaxNesting) + " levels";
-    return nullptr;
-  }
-  try {
-    return std::make_shared<const Json>(Json::parse(text));
-  } catch (const Json::parse_error& e) {
-    error = file + ":" + std::to_string(lineOf(text, e.byte)) + ": " + e.what();
-  } catch (const std::exception& e) {
-    error = file + ": " + e.what();
-  }
-  return nullptr;
+  auto doc = parseJsonText(text, file, error);
+  if (!doc) return nullptr;
+  return std::make_shared<const Json>(std::move(*doc));
 }
 
 std::shared_ptr<const Json> SceneLoader::parseFile(const std::filesystem::path& file, std::string& error) {
@@ -105,16 +56,23 @@ std::shared_ptr<const Json> SceneLoader::parseScene(const std::string& name, std
 std::shared_ptr<const Json> SceneLoader::prefab(const std::string& name, std::string& error) {
   auto it = prefabs_.find(name);
   if (it != prefabs_.end()) return it->second;
+  if (auto failed = failedPrefabs_.find(name); failed != failedPrefabs_.end()) {
+    error = failed->second;
+    return nullptr;
+  }
   auto path = prefabPath(name);
   if (!path) {
     error = "no prefab named \"" + name + "\"";
     return nullptr;
   }
-  auto doc = parseFile(*path, error);
-  if (!doc) return nullptr;
-  const Json* objects = doc->is_object() ? member(*doc, "objects") : nullptr;
-  if (!objects || !objects->is_array() || objects->size() != 1 || !(*objects)[0].is_object()) {
-    error = path->filename().string() + ": a prefab holds exactly one root object in \"objects\"";
+  std::string why;
+  auto doc = parseFile(*path, why);
+  const Json* objects = doc && doc->is_object() ? member(*doc, "objects") : nullptr;
+  if (doc &&
+      (!objects || !objects->is_array() || objects->size() != 1 || !(*objects)[0].is_object()))
+    why = path->filename().string() + ": a prefab holds exactly one root object in \"objects\"";
+  if (!why.empty()) {
+    error = failedPrefabs_[name] = why;
     return nullptr;
   }
   prefabs_[name] = doc;
@@ -122,7 +80,11 @@ std::shared_ptr<const Json> SceneLoader::prefab(const std::string& name, std::st
 }
 
 void SceneLoader::report(Build& build, const SceneObject* object, const std::string& message) {
-  build.errors.push_back(build.file + ": " + (object ? object->path() + ": " : std::string()) + message);
+  if (build.full()) {
+    ++build.unreported;  // counted without building the text: there may be millions
+    return;
+  }
+  build.problem(build.file + ": " + (object ? object->path() + ": " : std::string()) + message);
 }
 
 bool SceneLoader::buildScene(const Json& doc, const std::string& file, std::string* error) {
@@ -133,8 +95,7 @@ bool SceneLoader::buildScene(const Json& doc, const std::string& file, std::stri
     if (error) *error = e;
     return false;
   }
-  Build build;
-  build.file = file;
+  Build build(file);
   std::vector<SceneObject*> roots;
   ++depth_;
   for (const Json& o : *objects) {
@@ -155,8 +116,7 @@ bool SceneLoader::buildScene(const Json& doc, const std::string& file, std::stri
 
 SceneObject* SceneLoader::instantiatePrefab(const std::string& name, SceneObject* parent, std::string* error,
                                             const Vec3* position, const Quat* rotation) {
-  Build build;
-  build.file = name + ".json";
+  Build build(name + ".json");
   ++depth_;
   Json request = {{"prefab", name}};
   SceneObject* root = buildPrefabInstance(request, parent, nullptr, build);
@@ -172,13 +132,27 @@ SceneObject* SceneLoader::instantiatePrefab(const std::string& name, SceneObject
 void SceneLoader::finish(Build& build, const std::vector<SceneObject*>& roots) {
   for (auto& d : build.deferred) {
     std::string e = d.resolve();
-    if (!e.empty()) build.errors.push_back(build.file + ": " + d.where + ": " + e);
+    if (!e.empty()) build.problem(build.file + ": " + d.where + ": " + e);
   }
   build.deferred.clear();
   for (const auto& e : build.errors) engine_.log().error(e);
+  if (build.unreported > 0)
+    engine_.log().error(build.topFile + ": " + std::to_string(build.unreported) +
+                        " more problems are not shown");
   --depth_;
   if (depth_ > 0) return;  // an enclosing build creates everything once it is done
   for (SceneObject* r : roots) engine_.createBehaviours(*r);
+}
+
+bool SceneLoader::spend(Build& build) {
+  if (build.created == kMaxObjectsPerLoad) {
+    build.problem(build.topFile + ": the load would create more than " +
+                  std::to_string(kMaxObjectsPerLoad) + " objects; the rest is left out");
+    ++build.created;  // reported once
+  }
+  if (build.created > kMaxObjectsPerLoad) return false;
+  ++build.created;
+  return true;
 }
 
 SceneObject* SceneLoader::buildObject(const Json& o, SceneObject* parent, SceneObject* prefabRoot, Build& build) {
@@ -188,6 +162,7 @@ SceneObject* SceneLoader::buildObject(const Json& o, SceneObject* parent, SceneO
     if (n->is_string()) name = n->get<std::string>();
     else report(build, parent, "\"name\" must be text");
   }
+  if (!spend(build)) return nullptr;
   SceneObject* object = engine_.createObject(std::move(name), parent);
   applyTransform(*object, o, build);
   if (const Json* c = member(o, "components")) addComponents(*object, *c, prefabRoot, build);
@@ -225,17 +200,20 @@ void SceneLoader::applyTransform(SceneObject& object, const Json& o, Build& buil
   Transform& tr = object.transform();
   if (const Json* p = member(o, "position")) {
     Vec3 v;
+    r.where = "transform.position";
     if (FieldCodec<Vec3>::read(v, *p, r)) tr.setLocalPosition(v);
   }
   if (const Json* q = member(o, "rotation")) {
     Quat v;
+    r.where = "transform.rotation";
     if (FieldCodec<Quat>::read(v, *q, r)) tr.setLocalRotation(v);
   }
   if (const Json* s = member(o, "scale")) {
     Vec3 v;
+    r.where = "transform.scale";
     if (FieldCodec<Vec3>::read(v, *s, r)) tr.setLocalScale(v);
   }
-  for (const auto& e : r.errors) report(build, &object, "transform" + e);
+  for (const auto& e : r.errors) report(build, &object, e);
 }
 
 void SceneLoader::addComponents(SceneObject& object, const Json& list, SceneObject* prefabRoot, Build& build) {
@@ -287,7 +265,7 @@ void SceneLoader::setFields(Component& c, const Json& fields, SceneObject* prefa
     }
     f->read(self, it.value(), r);
   }
-  for (auto& e : r.errors) build.errors.push_back(build.file + ": " + e);
+  for (auto& e : r.errors) build.problem(build.file + ": " + e);
 }
 
 SceneObject* SceneLoader::buildPrefabInstance(const Json& o, SceneObject* parent, SceneObject* enclosingRoot,
@@ -303,17 +281,26 @@ SceneObject* SceneLoader::buildPrefabInstance(const Json& o, SceneObject* parent
       report(build, parent, "prefab \"" + name + "\" contains itself");
       return nullptr;
     }
+  // An instance counts as created whether or not its prefab can be read: a broken prefab used a
+  // million times costs as much to walk as a million objects.
+  if (!spend(build)) return nullptr;
+  if (build.prefabStack.size() >= static_cast<std::size_t>(kMaxPrefabDepth)) {
+    report(build, parent,
+           "prefab \"" + name + "\" is nested deeper than " + std::to_string(kMaxPrefabDepth) +
+               " prefabs");
+    return nullptr;
+  }
   std::string error;
   auto doc = prefab(name, error);
   if (!doc) {
     report(build, parent, error);
     return nullptr;
   }
+  SceneObject* root = engine_.createObject("Object", parent);
   std::string outerFile = build.file;
   build.file = name + ".json";
   build.prefabStack.push_back(name);
   const Json& rootJson = (*doc)["objects"][0];
-  SceneObject* root = engine_.createObject("Object", parent);
   // Build the prefab's root in place so that "@/" inside the prefab names this instance.
   {
     if (const Json* n = member(rootJson, "name"); n && n->is_string()) root->setName(n->get<std::string>());

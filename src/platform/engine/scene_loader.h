@@ -24,7 +24,12 @@ class SceneObject;
 // Bad data is reported with file, object path and field, and the rest of the file still loads.
 class SceneLoader {
  public:
-  static constexpr int kMaxNesting = 64;
+  // Caps that keep data from exhausting the stack or the memory: prefabs inside prefabs, and the
+  // objects one load (a scene, or an instance with everything inside it) may create.
+  static constexpr int kMaxPrefabDepth = 32;
+  static constexpr std::size_t kMaxObjectsPerLoad = 200000;
+  // Problems one load reports; the rest are counted in one more line.
+  static constexpr int kMaxReportedProblems = 100;
 
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
@@ -45,12 +50,25 @@ class SceneLoader {
 
  private:
   struct Build {
-    std::string file;
+    explicit Build(std::string topFile) : file(topFile), topFile(std::move(topFile)) {}
+    std::string file;     // the file being read: the top file or a prefab inside it
+    std::string topFile;  // the scene, or the prefab instantiated
     std::vector<FieldReader::Deferred> deferred;
-    std::vector<std::string> errors;
+    std::vector<std::string> errors;  // the first kMaxReportedProblems
+    int unreported = 0;
+    bool full() const { return errors.size() >= static_cast<std::size_t>(kMaxReportedProblems); }
+    void problem(std::string text) {
+      if (full())
+        ++unreported;
+      else
+        errors.push_back(std::move(text));
+    }
     std::vector<std::string> prefabStack;  // guards against prefabs that contain themselves
+    std::size_t created = 0;
   };
 
+  // Counts one more object of the build; false once the build has created its share.
+  bool spend(Build& build);
   SceneObject* buildObject(const Json& o, SceneObject* parent, SceneObject* prefabRoot, Build& build);
   // `enclosingRoot` is the prefab instance whose file holds this one (none in a scene file).
   SceneObject* buildPrefabInstance(const Json& o, SceneObject* parent, SceneObject* enclosingRoot, Build& build);
@@ -63,7 +81,10 @@ class SceneLoader {
 
   Engine& engine_;
   int depth_ = 0;
+  // Every prefab read so far, and why those that failed did: a broken prefab used ten thousand
+  // times is read once.
   std::unordered_map<std::string, std::shared_ptr<const Json>> prefabs_;
+  std::unordered_map<std::string, std::string> failedPrefabs_;
 };
 
 }  // namespace cl

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
+#include "platform/engine/json_text.h"
 #include "platform/render/camera.h"
 #include "platform/render/generated_textures.h"
 #include "platform/render/image_io.h"
@@ -11,6 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/raw_image.h"
 #include "platform/render/render_texture.h"
+#include "platform/render/static_batching.h"
 #include "platform/render/terrain.h"
 #include "platform/render/texture_scroller.h"
 #include "platform/ui/graphic.h"
@@ -23,36 +25,30 @@ void registerRenderTypes(TypeRegistry& registry) {
   registry.add<Light>("Light");
   registry.add<Terrain>("Terrain");
   registry.add<TextureScroller>("TextureScroller");
+  registry.add<StaticBatching>("StaticBatching");
   registry.add<RawImage, Graphic>("RawImage");
 }
 
 namespace {
 
-// Plain names only: asset names come from data.
-bool plainName(const std::string& name) {
-  if (name.empty() || name.size() > 128 || name[0] == '.') return false;
-  for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.')) return false;
-  return name.find("..") == std::string::npos;
-}
-
 std::shared_ptr<Asset> loadTexture(Assets& assets, const std::string& name, std::string& error) {
-  if (!plainName(name)) {
+  if (!Assets::isPlainName(name)) {
     error = "bad texture name \"" + name + "\"";
     return nullptr;
   }
-  auto png = assets.resolve(std::filesystem::path("textures") / (name + ".png"));
-  if (png && std::filesystem::is_regular_file(*png)) {
+  if (auto png = assets.findFile("textures", name, ".png")) {
     auto t = readImageFile(*png, error);
     if (!t) error = "texture \"" + name + "\": " + error;
     return t;
   }
-  auto json = assets.resolve(std::filesystem::path("textures") / (name + ".json"));
-  if (json && std::filesystem::is_regular_file(*json)) {
-    std::string text = assets.readText(std::filesystem::path("textures") / (name + ".json"), &error).value_or("");
-    Json doc = Json::parse(text, nullptr, false);
+  if (assets.findFile("textures", name, ".json")) {
     const std::string file = "textures/" + name + ".json";
-    if (doc.is_discarded() || !doc.is_object()) {
+    auto text = assets.readText(file, &error);
+    if (!text) return nullptr;
+    auto parsed = parseJsonText(*text, file, error);
+    if (!parsed) return nullptr;
+    const Json& doc = *parsed;
+    if (!doc.is_object()) {
       error = file + ": not a JSON object";
       return nullptr;
     }
@@ -75,49 +71,54 @@ std::shared_ptr<Asset> loadTexture(Assets& assets, const std::string& name, std:
 
 }  // namespace
 
-Renderer& installRenderer(Engine& engine, RenderOptions options) {
+void addRenderAssetLoaders(Engine& engine) {
   Assets& assets = engine.assets();
-  addPrimitiveMeshes(assets);
-  addGeneratedTextures(assets);
-  assets.addLoader(Mesh::kAssetKind, [](Assets&, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-    error = "no mesh \"" + name + "\" (meshes: Box, Cylinder, Sphere, Capsule, Plane, Quad)";
-    return nullptr;
-  });
+  assets.addLoader(
+      Mesh::kAssetKind,
+      [](Assets&, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        error = "no mesh \"" + name + "\" (meshes: Box, Cylinder, Sphere, Capsule, Plane, Quad)";
+        return nullptr;
+      });
   assets.addLoader(Texture::kAssetKind, loadTexture);
-  assets.addLoader(RenderTexture::kAssetKind,
-                   [](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-                     // The same object as the texture of that name, so a camera and an image share it.
-                     auto t = a.load(Texture::kAssetKind, name, &error);
-                     if (!t) return nullptr;
-                     if (!std::dynamic_pointer_cast<RenderTexture>(t)) {
-                       error = "texture \"" + name + "\" is not a render texture";
-                       return nullptr;
-                     }
-                     return t;
-                   });
-  assets.addLoader(Material::kAssetKind,
-                   [&engine](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-                     if (!plainName(name)) {
-                       error = "bad material name \"" + name + "\"";
-                       return nullptr;
-                     }
-                     const std::string file = "materials/" + name + ".json";
-                     auto text = a.readText(file, &error);
-                     if (!text) {
-                       error = "no material \"" + name + "\" (" + error + ")";
-                       return nullptr;
-                     }
-                     Json doc = Json::parse(*text, nullptr, false);
-                     if (doc.is_discarded()) {
-                       error = file + ": not valid JSON";
-                       return nullptr;
-                     }
-                     std::vector<std::string> problems;
-                     auto m = Material::fromJson(doc, a, file, problems);
-                     // The material still loads; what was wrong in it is reported.
-                     for (const auto& p : problems) engine.log().error(p);
-                     return m;
-                   });
+  assets.addLoader(
+      RenderTexture::kAssetKind,
+      [](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        // The same object as the texture of that name, so a camera and an image share it.
+        auto t = a.load(Texture::kAssetKind, name, &error);
+        if (!t) return nullptr;
+        if (!std::dynamic_pointer_cast<RenderTexture>(t)) {
+          error = "texture \"" + name + "\" is not a render texture";
+          return nullptr;
+        }
+        return t;
+      });
+  assets.addLoader(
+      Material::kAssetKind,
+      [&engine](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        if (!Assets::isPlainName(name)) {
+          error = "bad material name \"" + name + "\"";
+          return nullptr;
+        }
+        const std::string file = "materials/" + name + ".json";
+        auto text = a.readText(file, &error);
+        if (!text) {
+          error = "no material \"" + name + "\" (" + error + ")";
+          return nullptr;
+        }
+        auto doc = parseJsonText(*text, file, error);
+        if (!doc) return nullptr;
+        std::vector<std::string> problems;
+        auto m = Material::fromJson(*doc, a, file, problems);
+        // The material still loads; what was wrong in it is reported.
+        for (const auto& p : problems) engine.log().error(p);
+        return m;
+      });
+}
+
+Renderer& installRenderer(Engine& engine, RenderOptions options) {
+  addPrimitiveMeshes(engine.assets());
+  addGeneratedTextures(engine.assets());
+  addRenderAssetLoaders(engine);
   return engine.addSubsystem(std::make_unique<Renderer>(engine, std::move(options)));
 }
 

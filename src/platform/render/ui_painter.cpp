@@ -4,9 +4,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/engine/digest.h"
 #include "platform/engine/engine.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/render/raw_image.h"
+#include "platform/render/render_texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
@@ -44,20 +46,28 @@ Font* UiPainter::font(const std::string& name, bool bold, const std::string& who
   std::string key = name.empty() ? (bold ? "DejaVuSans-Bold" : "DejaVuSans") : name;
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second ? it->second.get() : font("", bold, who);
-  std::vector<std::filesystem::path> candidates;
-  std::string file = key;
-  if (std::filesystem::path(file).extension().empty()) file += ".ttf";
-  if (auto p = engine_.assets().resolve(std::filesystem::path("fonts") / file))
-    candidates.push_back(*p);
-  candidates.push_back(std::filesystem::path(kSystemFontDir) / file);
   auto f = std::make_unique<Font>();
   std::string error;
   bool ok = false;
-  for (const auto& c : candidates) {
-    if (!std::filesystem::is_regular_file(c)) continue;
-    if (f->load(c.string(), error)) {
-      ok = true;
-      break;
+  // A font name follows the rule of every asset name: a plain name, looked up in the asset
+  // folder's fonts and then in the system's.
+  if (!Assets::isPlainName(key)) {
+    error = "not a plain font name";
+  } else {
+    const std::string file = key + (std::filesystem::path(key).extension().empty() ? ".ttf" : "");
+    std::vector<std::filesystem::path> candidates;
+    if (auto p = engine_.assets().findFile("fonts", file, "")) candidates.push_back(*p);
+    std::error_code ec;
+    if (std::filesystem::path system = kSystemFontDir + file;
+        std::filesystem::is_regular_file(system, ec))
+      candidates.push_back(system);
+    if (candidates.empty())
+      error = "no font file fonts/" + file + " or " + std::string(kSystemFontDir) + file;
+    for (const auto& c : candidates) {
+      if (f->load(c.string(), error)) {
+        ok = true;
+        break;
+      }
     }
   }
   if (!ok) {
@@ -85,9 +95,50 @@ void UiPainter::drawCanvases(GpuCache& cache) {
 void UiPainter::drawOverlays(GpuCache& cache) {
   UiSystem* ui = engine_.subsystem<UiSystem>();
   if (!ui) return;
-  for (const UiDrawItem& item : ui->drawables())  // laid out by drawCanvases this frame
+  ui->forEachDrawable([&](const UiDrawItem& item) {
     if (item.sortOrder >= Canvas::kOverlaySortOrder) drawItem(item, cache);
+  });
   batch_.setClip(nullptr);
+}
+
+std::uint64_t UiPainter::canvasesDigest() {
+  UiSystem* ui = engine_.subsystem<UiSystem>();
+  if (!ui) return 0;
+  Digest d;
+  ui->forEachDrawable([&d](const UiDrawItem& item) {
+    d.add(item.graphic), d.add(item.color), d.add(item.localToScreen), d.add(item.localRect);
+    d.add(item.clipped), d.add(item.clip), d.add(item.scale);
+    if (const Text* t = item.text) {
+      d.add(std::string_view(t->text)), d.add(std::string_view(t->font)), d.add(t->fontSize);
+      d.add(t->alignment), d.add(t->wrap), d.add(t->bold), d.add(t->lineSpacing);
+      d.add(t->shadowColor), d.add(t->shadowOffset), d.add(t->outlineColor), d.add(t->outlineWidth);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+      d.add(raw->uvRect);
+      if (const Texture* tex = raw->texture.get()) {
+        d.add(tex), d.add(tex->version());
+        if (tex->isRenderTarget()) d.add(static_cast<const RenderTexture*>(tex)->lastDrawnFrame);
+      }
+    } else if (const Image* image = item.image) {
+      d.add(image->sprite.get()), d.add(image->imageType), d.add(image->borderScale);
+      d.add(image->fillMethod), d.add(image->fillAmount());
+      d.add(image->fillOrigin), d.add(image->fillClockwise), d.add(image->preserveAspect);
+    }
+  });
+  return d.value();
+}
+
+void UiPainter::prepareTexts() {
+  for (auto& [name, f] : fonts_)
+    if (f) f->dropUnused();
+  // Laid out, hidden objects included, so that each text's Transform carries its drawn scale.
+  if (UiSystem* ui = engine_.subsystem<UiSystem>()) ui->forceUpdateCanvases();
+  for (const Text* t : engine_.findObjectsOfType<Text>(true)) {
+    Font* f = font(t->font, t->bold, t->object().path());
+    if (!f) continue;
+    const Mat4& m = t->transform().localToWorld();
+    const float scale = std::sqrt(std::abs(m[0][0] * m[1][1] - m[1][0] * m[0][1]));
+    f->prepareInBackground(static_cast<float>(t->fontSize) * scale);
+  }
 }
 
 void UiPainter::drawText(const std::string& text, const UiRect& rect, float pixelSize,

@@ -28,6 +28,11 @@ class UiPainter {
     batch_.begin(screenWidth, screenHeight), height_ = screenHeight;
   }
   void drawCanvases(GpuCache& cache);
+  // A digest of everything drawCanvases would draw now (it lays the canvases out when stale).
+  std::uint64_t canvasesDigest();
+  // While a scene loads: drops the font atlases the last scene did not use and has a worker
+  // bake those of every text of the new one, hidden ones included, at their drawn size.
+  void prepareTexts();
   void drawGui(const Gui& gui, GpuCache& cache);
   void drawOverlays(GpuCache& cache);
   int end() {

@@ -84,15 +84,26 @@ OsBridge& OsBridge::of(Engine& engine) {
   return engine.addSubsystem(std::make_unique<OsBridge>(engine, Config{}));
 }
 
+namespace {
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto mismatch = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return mismatch.first == folder.end();
+}
+}  // namespace
+
 std::optional<std::filesystem::path> OsBridge::resolveExternal(std::string_view relative) const {
   std::filesystem::path rel(relative);
   if (rel.empty() || rel.is_absolute() || rel.has_root_name()) return std::nullopt;
   std::filesystem::path full = (config_.externalStorage / rel).lexically_normal();
-  // Still inside the folder once ".." is folded away.
-  auto mismatch = std::mismatch(config_.externalStorage.begin(), config_.externalStorage.end(),
-                                full.begin(), full.end());
-  if (mismatch.first != config_.externalStorage.end()) return std::nullopt;
-  return full;
+  // Still inside the folder once ".." is folded away...
+  if (!isInside(full, config_.externalStorage)) return std::nullopt;
+  // ...and once every link on the way is followed.
+  std::error_code ec, folderEc;
+  std::filesystem::path real = std::filesystem::weakly_canonical(full, ec);
+  std::filesystem::path folder =
+      std::filesystem::weakly_canonical(config_.externalStorage, folderEc);
+  if (ec || folderEc || !isInside(real, folder)) return std::nullopt;
+  return real;
 }
 
 bool OsBridge::externalFileExists(std::string_view relative) const {

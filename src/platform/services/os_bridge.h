@@ -69,8 +69,8 @@ class OsBridge : public Subsystem {
   static OsBridge& of(Engine& engine);
 
   const std::filesystem::path& externalStorageDirectory() const { return config_.externalStorage; }
-  // `relative` under the external storage directory; none when it would leave that folder
-  // (an absolute path, or ".." climbing out).
+  // What `relative` leads to under the external storage directory, links followed; none when
+  // that would leave the folder (an absolute path, ".." climbing out, a link pointing out).
   std::optional<std::filesystem::path> resolveExternal(std::string_view relative) const;
   bool externalFileExists(std::string_view relative) const;
   // "file:///sdcard/..." as the runtime maps it: the file under external storage.

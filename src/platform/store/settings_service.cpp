@@ -50,13 +50,14 @@ SettingsService& SettingsService::of(Engine& engine) {
 }
 
 bool SettingsService::flush() {
+  if (!persistent()) return false;
   if (store_->flush()) return true;
   engine_.log().error("Settings: the store could not be written; changes stay queued");
   return false;
 }
 
 void SettingsService::onFrameEnd() {
-  store_->tick(engine_.clock().now());
+  store_->tick(realTime_->now());
 }
 void SettingsService::onSceneChanging() {
   store_->requestSave();

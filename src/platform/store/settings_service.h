@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/subsystem.h"
+#include "platform/engine/time.h"
 #include "platform/store/settings_store.h"
 
 namespace cl {
@@ -11,8 +12,9 @@ namespace cl {
 class Engine;
 
 // Owns the engine's settings store and decides when it reaches the disk: a hand-off at least
-// once a second of real time while dirty, on focus loss, pause and scene change, and a durable
-// flush on quit. Game code reaches the store through settings(engine).
+// once a second of real time while dirty (also when the frames run on a manual clock), on focus
+// loss, pause and scene change, and a durable flush on quit. Game code reaches the store through
+// settings(engine).
 class SettingsService : public Subsystem {
  public:
   SubsystemSlot slot() const override { return SubsystemSlot::Store; }
@@ -32,8 +34,12 @@ class SettingsService : public Subsystem {
   // False when the store lives in memory only (no data folder, or it could not be opened).
   bool persistent() const { return store_->isPersistent(); }
 
-  // Durable write of everything so far; false (and an error line) when the disk refused it.
+  // Durable write of everything so far; false (and an error line) when the disk refused it,
+  // and false for a store in memory: nothing of it reached a disk.
   bool flush();
+  // The clock of the write-behind timer: real time in every mode, whatever clock the frames
+  // run on (tests pass one they move themselves).
+  void useClock(std::shared_ptr<const Clock> realTime) { realTime_ = std::move(realTime); }
 
   void onFrameEnd() override;
   void onSceneChanging() override;
@@ -44,6 +50,7 @@ class SettingsService : public Subsystem {
  private:
   Engine& engine_;
   std::unique_ptr<SettingsStore> store_;
+  std::shared_ptr<const Clock> realTime_ = std::make_shared<RealClock>();
 };
 
 // The settings store of this engine (see SettingsService::of).

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -185,40 +186,86 @@ bool tableHasOurShape(sqlite3* db) {
   return n == kColumns.size();
 }
 
-OpenResult openDatabase(const fs::path& file, Database& out) {
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(file.c_str(), &out.db, flags, nullptr);
-  if (rc != SQLITE_OK) return sqlFailure(out.db, rc, "cannot open");
+int openConnection(const std::string& name, int flags, Database& out) {
+  int rc = sqlite3_open_v2(name.c_str(), &out.db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) return rc;
   sqlite3_extended_result_codes(out.db, 1);
   sqlite3_busy_timeout(out.db, 2000);
   // Until the file has passed the checks, closing must not checkpoint a stray WAL into it (or
   // delete that WAL): a file we move aside stays as we found it.
   sqlite3_db_config(out.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (sqlite3_db_readonly(out.db, "main") == 1) {
-    return fail(OpenStatus::Failed, "file is read-only");
-  }
+  return SQLITE_OK;
+}
 
+// The integrity check and our table's shape; `haveTable` tells whether the table is there.
+OpenResult checkDatabase(sqlite3* db, bool& haveTable) {
+  int rc;
   {
-    Statement check(out.db, "PRAGMA quick_check(1)");  // the first problem is enough
+    Statement check(db, "PRAGMA quick_check(1)");  // the first problem is enough
     rc = check.prepareResult();
     if (rc == SQLITE_OK) rc = check.step();
-    if (rc != SQLITE_ROW) return sqlFailure(out.db, rc, "integrity check failed");
+    if (rc != SQLITE_ROW) return sqlFailure(db, rc, "integrity check failed");
     if (check.text(0) != "ok") {
       return fail(OpenStatus::Corrupt, "integrity check failed: " + std::string(check.text(0)));
     }
   }
-  bool haveTable = false;
   {
-    Statement exists(out.db,
-                     "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'settings'");
+    Statement exists(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'settings'");
     rc = exists.prepareResult();
     if (rc == SQLITE_OK) rc = exists.step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqlFailure(out.db, rc, "cannot read schema");
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return sqlFailure(db, rc, "cannot read schema");
     haveTable = rc == SQLITE_ROW;
   }
-  if (haveTable && !tableHasOurShape(out.db)) {
+  if (haveTable && !tableHasOurShape(db)) {
     return fail(OpenStatus::Corrupt, "table 'settings' has an unexpected shape");
   }
+  return {OpenStatus::Ok, {}};
+}
+
+// "file:" and the path with everything but plain characters escaped, as SQLite reads URIs.
+std::string fileUri(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+// Opens the file only to read it, when it cannot be written (a full disk, a read-only file or
+// folder). A WAL database needs its index file, which a full disk or a read-only folder may not
+// give; without a WAL file the database file alone holds everything, and is read as immutable.
+OpenResult openForReading(const fs::path& file, Database& out, bool& haveTable) {
+  int rc = openConnection(file.string(), SQLITE_OPEN_READONLY, out);
+  OpenResult result =
+      rc == SQLITE_OK ? checkDatabase(out.db, haveTable) : sqlFailure(out.db, rc, "cannot open");
+  if (result.status == OpenStatus::Ok) return result;
+  std::error_code ec;
+  const auto walSize = fs::file_size(file.string() + "-wal", ec);
+  if (!ec && walSize > 0) return result;  // its changes would be missed
+  sqlite3_close_v2(out.db);
+  out.db = nullptr;
+  rc = openConnection(fileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, out);
+  if (rc != SQLITE_OK) return sqlFailure(out.db, rc, "cannot open");
+  return checkDatabase(out.db, haveTable);
+}
+
+// Opens the file for reading and writing, checks it and sets it up for our writes.
+OpenResult openDatabase(const fs::path& file, Database& out) {
+  int rc = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, out);
+  if (rc != SQLITE_OK) return sqlFailure(out.db, rc, "cannot open");
+  if (sqlite3_db_readonly(out.db, "main") == 1) {
+    return fail(OpenStatus::Failed, "file is read-only");
+  }
+  bool haveTable = false;
+  if (OpenResult checked = checkDatabase(out.db, haveTable); checked.status != OpenStatus::Ok)
+    return checked;
 
   // Only now may the file change.
   {
@@ -273,12 +320,9 @@ std::optional<Value> rowValue(const Statement& row) {
 // submit() (a push under mutex_) and the wait in waitDurable(); everything SQLite runs here.
 class SettingsStore::Writer {
  public:
-  Writer(sqlite3* db, bool wal, Logger logger)
-      : db_(db),
-        wal_(wal),
-        logger_(std::move(logger)),
-        upsert_(db, kUpsert),
-        delete_(db, kDelete) {}
+  // Without a connection (the file could not be opened for writing) the first write opens one,
+  // and every later hand-off tries again until that works.
+  Writer(fs::path file, Logger logger) : file_(std::move(file)), logger_(std::move(logger)) {}
 
   ~Writer() {
     {
@@ -297,12 +341,29 @@ class SettingsStore::Writer {
     sqlite3_close_v2(db_);
   }
 
-  std::string prepareError() const {
+  // Takes over an open, checked connection; the error text when its statements do not prepare.
+  std::string adopt(Database& database) {
+    upsert_ = Statement();
+    delete_ = Statement();
+    sqlite3_close_v2(db_);
+    db_ = std::exchange(database.db, nullptr);
+    wal_ = database.wal;
+    upsert_ = Statement(db_, kUpsert);
+    delete_ = Statement(db_, kDelete);
     for (const Statement* s : {&upsert_, &delete_}) {
-      if (s->prepareResult() != SQLITE_OK) return sqliteError(db_, s->prepareResult());
+      if (s->prepareResult() != SQLITE_OK) {
+        std::string why = sqliteError(db_, s->prepareResult());
+        upsert_ = Statement();
+        delete_ = Statement();
+        sqlite3_close_v2(std::exchange(db_, nullptr));
+        return why;
+      }
     }
+    writable_.store(true, std::memory_order_relaxed);
     return {};
   }
+
+  bool writable() const { return writable_.load(std::memory_order_relaxed); }
 
   void start() {
     thread_ = std::thread([this] { run(); });
@@ -457,7 +518,19 @@ class SettingsStore::Writer {
     }
   }
 
+  // A connection for writing, opened now if there is none yet.
+  bool connect(Failure& failure) {
+    if (db_) return true;
+    Database database;
+    OpenResult result = openDatabase(file_, database);
+    std::string why = result.status == OpenStatus::Ok ? adopt(database) : result.why;
+    if (why.empty()) return true;
+    failure = {"open " + quoted(file_), why};
+    return false;
+  }
+
   bool write(const ChangeMap& batch, bool durable, Failure& failure) {
+    if (!connect(failure)) return false;
     if (batch.empty()) {
       if (!durable || !unsynced_) return true;
       // Checkpointing syncs the WAL before copying it and the database file after.
@@ -538,8 +611,10 @@ class SettingsStore::Writer {
     return rc;
   }
 
-  sqlite3* db_;
-  const bool wal_;
+  const fs::path file_;
+  sqlite3* db_ = nullptr;
+  bool wal_ = false;
+  std::atomic<bool> writable_{false};
   Logger logger_;
   Statement upsert_;
   Statement delete_;
@@ -615,47 +690,76 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dataDir, Logg
     db = std::make_unique<Database>();
     result = openDatabase(file, *db);
   }
+  // A file that cannot be written (a full disk, a read-only file or folder) is still read, so
+  // that saved progress shows; changes stay in memory and are written once the file takes them.
+  bool haveTable = true;
+  std::string cannotWrite;
   if (result.status != OpenStatus::Ok) {
-    return failWith("cannot use " + quoted(file) + ": " + result.why);
+    cannotWrite = result.why;
+    db = std::make_unique<Database>();
+    OpenResult read = openForReading(file, *db, haveTable);
+    if (read.status != OpenStatus::Ok && (existed || fs::exists(fs::symlink_status(file, ec)))) {
+      return failWith("cannot use " + quoted(file) + ": " + cannotWrite +
+                      "; reading it: " + read.why);
+    }
+    if (read.status != OpenStatus::Ok) haveTable = false;  // no file yet: nothing to read
+  } else if (!existed) {
+    syncDirectory(dataDir);
   }
-  if (!existed) syncDirectory(dataDir);
 
   std::unique_ptr<SettingsStore> store(new SettingsStore(logger));
-  size_t skipped = 0;
-  std::string firstSkipped;
-  {
-    Statement rows(db->db, "SELECT key, type, value FROM settings");
-    int rc = rows.prepareResult();
-    if (rc == SQLITE_OK) rc = rows.step();
-    for (; rc == SQLITE_ROW; rc = rows.step()) {
-      if (auto value = rowValue(rows)) {
-        store->table_.insert_or_assign(std::string(rows.text(0)), Entry{std::move(*value)});
-      } else if (skipped++ == 0) {
-        firstSkipped = rows.text(0);
-      }
-    }
-    if (rc != SQLITE_DONE) {
+  if (haveTable) {
+    if (std::string why = store->load(db->db); !why.empty()) {
       // The quick check passed, so this is an I/O problem rather than a damaged file.
-      return failWith("cannot read " + quoted(file) + ": " + sqliteError(db->db, rc));
+      return failWith("cannot read " + quoted(file) + ": " + why);
     }
   }
-  if (skipped) {
+
+  auto writer = std::make_unique<Writer>(file, logger);
+  if (cannotWrite.empty()) {
+    if (std::string why = writer->adopt(*db); !why.empty()) {
+      return failWith("cannot prepare statements for " + quoted(file) + ": " + why);
+    }
     logTo(logger, false,
+          "settings store: opened " + quoted(file) + " with " +
+              std::to_string(store->table_.size()) + " keys");
+  } else {
+    logTo(logger, true,
+          "settings store: " + quoted(file) + " cannot be written (" + cannotWrite + "); read " +
+              std::to_string(store->table_.size()) +
+              " keys from it, but changes cannot be saved until it can be written: they are kept "
+              "and saved then");
+  }
+  db.reset();
+  writer->start();
+  store->writer_ = std::move(writer);
+  return store;
+}
+
+std::string SettingsStore::load(sqlite3* db) {
+  size_t skipped = 0;
+  std::string firstSkipped;
+  Statement rows(db, "SELECT key, type, value FROM settings");
+  int rc = rows.prepareResult();
+  if (rc == SQLITE_OK) rc = rows.step();
+  for (; rc == SQLITE_ROW; rc = rows.step()) {
+    if (auto value = rowValue(rows)) {
+      table_.insert_or_assign(std::string(rows.text(0)), Entry{std::move(*value)});
+    } else if (skipped++ == 0) {
+      firstSkipped = rows.text(0);
+    }
+  }
+  if (rc != SQLITE_DONE) return sqliteError(db, rc);
+  if (skipped) {
+    logTo(logger_, false,
           "settings store: ignored " + std::to_string(skipped) +
               " rows of unknown type or out of range, e.g. '" + firstSkipped + "'");
   }
+  return {};
+}
 
-  auto writer = std::make_unique<Writer>(db->db, db->wal, logger);
-  db->db = nullptr;  // the writer owns the connection now
-  if (std::string why = writer->prepareError(); !why.empty()) {
-    return failWith("cannot prepare statements for " + quoted(file) + ": " + why);
-  }
-  writer->start();
-  store->writer_ = std::move(writer);
-  logTo(logger, false,
-        "settings store: opened " + quoted(file) + " with " + std::to_string(store->table_.size()) +
-            " keys");
-  return store;
+bool SettingsStore::writable() const {
+  return writer_ && writer_->writable();
 }
 
 int SettingsStore::getInt(std::string_view key, int def) const {
@@ -782,12 +886,12 @@ std::uint64_t SettingsStore::handOff(bool durable) {
 }
 
 bool SettingsStore::flush() {
-  if (!writer_) return true;
+  if (!writer_) return false;  // nothing of it ever reaches a disk
   return writer_->waitDurable(handOff(true));
 }
 
 bool SettingsStore::close() {
-  if (!writer_) return true;
+  if (!writer_) return false;
   bool ok = flush();
   writer_.reset();
   dirty_.clear();

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+struct sqlite3;
+
 namespace cl {
 
 // Order matches the alternatives of Value::data.
@@ -34,8 +36,10 @@ class SettingsStore {
   using Logger = std::function<void(bool isError, std::string_view text)>;
 
   // Creates dataDir when missing and loads settings.db. A corrupt file is moved aside and an
-  // empty store started. Returns nullptr (with *error set and logged) when the folder or the
-  // file cannot be created, opened or written.
+  // empty store started. A file that cannot be written (a full disk, a read-only file or
+  // folder) is read, and the store says so and writes the changes once it can. Returns nullptr
+  // (with *error set and logged) when the folder cannot be created, or the file can be neither
+  // written nor read.
   static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dataDir, Logger logger,
                                              std::string* error = nullptr);
   // No file and no writer thread; requestSave/flush do nothing.
@@ -67,7 +71,8 @@ class SettingsStore {
   // Hands the changes to the writer without waiting for the disk.
   void requestSave();
   // Hands off and waits until every change so far is durable on disk. False when the write
-  // failed (the changes stay queued and are retried at the next hand-off).
+  // failed (the changes stay queued and are retried at the next hand-off), and for a store in
+  // memory, which never reaches a disk.
   bool flush();
   // Flushes and stops the writer; later changes stay in memory only. Also done by the destructor.
   bool close();
@@ -75,6 +80,9 @@ class SettingsStore {
   // Changes not yet handed to the writer.
   std::size_t unsavedCount() const { return dirty_.size(); }
   bool isPersistent() const { return writer_ != nullptr; }
+  // False while the file cannot be written (a full disk, a read-only file or folder): changes
+  // are kept and written once it can be. Also false for a store in memory.
+  bool writable() const;
 
  private:
   struct KeyHash {
@@ -101,6 +109,8 @@ class SettingsStore {
 
   explicit SettingsStore(Logger logger);
   Entry& entry(std::string_view key);
+  // Reads every row of the settings table into memory; an error text when reading failed.
+  std::string load(sqlite3* db);
   void markDirty(std::string_view key, Entry& e);
   std::uint64_t handOff(bool durable);
 

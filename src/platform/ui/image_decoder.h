@@ -7,7 +7,7 @@
 
 namespace cl {
 
-// A PNG or JPEG decoded to RGBA8, rows from the top down as image files store them.
+// A PNG decoded to RGBA8, rows from the top down as image files store them.
 struct DecodedImage {
   int width = 0;
   int height = 0;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/engine/json.h"
+#include "platform/engine/json_text.h"
 #include "platform/ui/image_decoder.h"
 
 namespace cl {
@@ -100,12 +101,16 @@ std::shared_ptr<const SpriteTexture> loadTexture(Assets& assets, TextureCache& c
   return cache.byName.emplace(name, std::move(tex)).first->second;
 }
 
-bool readInts(const Json& j, std::size_t n, int* out) {
+// Generated pictures are made pixel by pixel at load: a few bytes of data must not ask for
+// gigabytes.
+constexpr int kMaxGeneratedSize = 4096;
+
+bool readInts(const Json& j, std::size_t n, int* out, int max = 16384) {
   if (!j.is_array() || j.size() != n) return false;
   for (std::size_t i = 0; i < n; ++i) {
     if (!j[i].is_number()) return false;
     double v = j[i].get<double>();
-    if (!std::isfinite(v) || v < 0 || v > 16384) return false;
+    if (!std::isfinite(v) || v < 0 || v > max) return false;
     out[i] = static_cast<int>(v);
   }
   return true;
@@ -126,16 +131,19 @@ bool readBorder(const Json& j, const std::string& file, Sprite& sprite, std::str
 
 std::shared_ptr<Sprite> spriteFromJson(Assets& assets, TextureCache& cache, const std::string& file,
                                        const std::string& text, std::string& error) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  auto doc = parseJsonText(text, file, error);
+  if (!doc) return nullptr;
+  const Json& j = *doc;
+  if (!j.is_object()) {
     error = file + ": not a JSON object";
     return nullptr;
   }
   if (j.contains("generate")) {
     const Json& g = j["generate"];
     int size[2] = {64, 64};
-    if (j.contains("size") && !readInts(j["size"], 2, size)) {
-      error = file + ": \"size\" must be [width, height]";
+    if (j.contains("size") && !readInts(j["size"], 2, size, kMaxGeneratedSize)) {
+      error = file + ": \"size\" must be [width, height], each at most " +
+              std::to_string(kMaxGeneratedSize);
       return nullptr;
     }
     Vec4 color(1.0f);
@@ -158,7 +166,7 @@ std::shared_ptr<Sprite> spriteFromJson(Assets& assets, TextureCache& cache, cons
     else if (g == "circle")
       made = Sprite::rounded(size[0], size[1], 0.5f * std::min(size[0], size[1]), color);
     if (!made) {
-      error = file + ": unknown \"generate\" " + g.dump() + " (solid, rounded, circle)";
+      error = file + ": unknown \"generate\" " + describeJson(g) + " (solid, rounded, circle)";
       return nullptr;
     }
     return readBorder(j, file, *made, error) ? made : nullptr;
@@ -167,7 +175,12 @@ std::shared_ptr<Sprite> spriteFromJson(Assets& assets, TextureCache& cache, cons
     error = file + ": needs \"texture\" or \"generate\"";
     return nullptr;
   }
-  auto tex = loadTexture(assets, cache, j["texture"].get<std::string>(), error);
+  const std::string& textureName = j["texture"].get_ref<const std::string&>();
+  if (!Assets::isPlainName(textureName)) {
+    error = file + ": bad texture name \"" + textureName + "\"";
+    return nullptr;
+  }
+  auto tex = loadTexture(assets, cache, textureName, error);
   if (!tex) return nullptr;
   int r[4] = {0, 0, tex->width, tex->height};
   if (j.contains("rect") && !readInts(j["rect"], 4, r)) {
@@ -199,13 +212,13 @@ void Sprite::installLoader(Assets& assets) {
       kAssetKind,
       [cache](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
         std::string png = "textures/" + name + ".png";
-        if (auto path = a.resolve(png); path && std::filesystem::exists(*path)) {
+        if (a.findFile("textures", name, ".png")) {
           auto tex = loadTexture(a, *cache, name, error);
           if (!tex) return nullptr;
           return fromTexture(tex, 0, 0, tex->width, tex->height);
         }
         std::string json = "textures/" + name + ".json";
-        if (auto path = a.resolve(json); path && std::filesystem::exists(*path)) {
+        if (a.findFile("textures", name, ".json")) {
           auto text = a.readText(json, &error);
           if (!text) return nullptr;
           return spriteFromJson(a, *cache, json, *text, error);

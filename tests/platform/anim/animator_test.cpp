@@ -216,6 +216,17 @@ TEST_F(AnimatorTest, BadDataIsReportedWithAssetAndPathAndTheRestPlays) {
   EXPECT_EQ(explode, 1);
 }
 
+TEST_F(AnimatorTest, ADocumentNestedTooDeepIsRefusedBeforeItIsRead) {
+  std::string error;
+  std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_FALSE(AnimatorController::parseText(
+      R"({"states": {"S": {"clip": {"tracks": [{"keys": )" + deep + "}]}}}}",
+      "animations/Deep.json", error));
+  EXPECT_EQ(error, "animations/Deep.json: nested deeper than 64 levels");
+  EXPECT_FALSE(engine().assets().load<AnimatorController>("../animations/BusDoor", &error));
+  EXPECT_EQ(error, "bad animator controller name \"../animations/BusDoor\"");
+}
+
 TEST_F(AnimatorTest, SceneLoadsControllerByNameAndReportsABadOne) {
   std::string error;
   ASSERT_TRUE(engine().loadSceneFromText("T", R"({"objects": [

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include <vorbis/vorbisenc.h>
+
 #include "platform/audio/audio_cues.h"
+#include "platform/audio/audio_decoder.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/audio_types.h"
@@ -192,24 +201,137 @@ TEST_F(AudioTest, UnknownGroupIsReportedOnceAndPlaysThroughTheMaster) {
   EXPECT_TRUE(logged("AudioSource /Horn: mixer \"MainMixer\" has no group \"Voices\""));
 }
 
-void writeWavMono22k(const std::filesystem::path& file, int frames) {
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + frames * 2);
-  out.write("WAVEfmt ", 8);
+// A WAV file of `frames` frames of a quiet tone in PCM of `bits` bits; `dataBytes`, when
+// given, is what the data chunk claims to hold.
+std::string wavBytes(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits,
+                     std::uint32_t frames, std::optional<std::uint32_t> dataBytes = std::nullopt) {
+  std::string out;
+  auto u32 = [&](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+  const std::uint32_t frameBytes = channels * std::max<std::uint32_t>(bits / 8, 1);
+  const std::uint32_t bytes = frames * frameBytes;
+  out += "RIFF";
+  u32(36 + dataBytes.value_or(bytes));
+  out += "WAVEfmt ";
   u32(16);
   u16(1);
-  u16(1);
-  u32(22050);
-  u32(44100);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(frames * 2);
-  for (int i = 0; i < frames; ++i)
-    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.1))));
+  u16(channels);
+  u32(rate);
+  u32(rate * frameBytes);
+  u16(static_cast<std::uint16_t>(frameBytes));
+  u16(bits);
+  out += "data";
+  u32(dataBytes.value_or(bytes));
+  for (std::uint32_t i = 0; i < bytes; ++i) out += static_cast<char>(i % 7);
+  return out;
+}
+
+// `frames` MPEG audio frames of silence: MPEG-1 layer III at 44.1 kHz (1152 samples each), or
+// MPEG-2.5 layer III at 8 kHz (576 each).
+std::string silentMp3(int frames, bool at8k = false) {
+  const unsigned char header44k[4] = {0xFF, 0xFB, 0x90, 0xC0};  // 128 kbit/s, mono
+  const unsigned char header8k[4] = {0xFF, 0xE3, 0x18, 0xC0};   // 8 kbit/s, mono
+  const std::size_t length = at8k ? 72 : 417;
+  std::string frame(length, '\0');
+  std::memcpy(frame.data(), at8k ? header8k : header44k, 4);
+  std::string out;
+  for (int i = 0; i < frames; ++i) out += frame;
+  return out;
+}
+
+// An Ogg Vorbis stream of a tone, `seconds` long.
+std::string oggTone(long rate, int channels, float seconds) {
+  vorbis_info info;
+  vorbis_info_init(&info);
+  EXPECT_EQ(vorbis_encode_init_vbr(&info, channels, rate, 0.1f), 0);
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_block block;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 1);
+  std::string out;
+  ogg_page page;
+  auto drain = [&](bool flush) {
+    while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+      out.append(reinterpret_cast<const char*>(page.header),
+                 static_cast<std::size_t>(page.header_len));
+      out.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
+    }
+  };
+  ogg_packet id, comments, codebooks;
+  vorbis_analysis_headerout(&dsp, &comment, &id, &comments, &codebooks);
+  ogg_stream_packetin(&stream, &id);
+  ogg_stream_packetin(&stream, &comments);
+  ogg_stream_packetin(&stream, &codebooks);
+  drain(true);
+  const int total = static_cast<int>(seconds * static_cast<float>(rate));
+  for (int done = 0; done <= total;) {
+    const int n = std::min(1024, total - done);
+    float** buffer = vorbis_analysis_buffer(&dsp, n);
+    for (int i = 0; i < n; ++i)
+      for (int c = 0; c < channels; ++c)
+        buffer[c][i] = 0.3f * std::sin(0.05f * static_cast<float>(done + i));
+    vorbis_analysis_wrote(&dsp, n);  // 0 at the end marks the end of the stream
+    done += n == 0 ? 1 : n;
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&dsp, &packet)) ogg_stream_packetin(&stream, &packet);
+    }
+    drain(false);
+  }
+  drain(true);
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  return out;
+}
+
+void writeWavMono22k(const std::filesystem::path& file, int frames) {
+  std::ofstream(file, std::ios::binary)
+      << wavBytes(22050, 1, 16, static_cast<std::uint32_t>(frames));
+}
+
+TEST(AudioDecoder, RefusesOddLayoutsAndSoundsTooLongWithTheReason) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* error;  // none: decodes
+  };
+  const Case cases[] = {
+      {"ordinary", wavBytes(22050, 1, 16, 2205), nullptr},
+      {"Ogg Vorbis", oggTone(22050, 2, 0.5f), nullptr},
+      {"MP3", silentMp3(40), nullptr},
+      {"MP3 decoding to more than ten minutes", silentMp3(8 * 1000 * 60 * 10 / 576 + 10, true),
+       "longer than 10 minutes"},
+      {"not a sound", std::string(100, 'x'), "not a WAV, Ogg Vorbis or MP3 file"},
+      {"rate of 1 Hz", wavBytes(1, 1, 16, 8000), "sample rate of 1 Hz"},
+      {"rate above 192 kHz", wavBytes(400000, 2, 16, 4000), "sample rate of 400000 Hz"},
+      {"nine channels", wavBytes(44100, 9, 16, 100), "9 channels"},
+      {"more than ten minutes", wavBytes(8000, 1, 8, 8000 * 601), "longer than 10 minutes"},
+      // The data chunk claims 3 GB and holds 1 KB: what is there plays.
+      {"truncated", wavBytes(8000, 1, 8, 1024, 3u << 30), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioPcm pcm;
+    std::string error;
+    bool ok = AudioDecoder::decodeMemory(c.bytes.data(), c.bytes.size(), pcm, error);
+    if (!c.error) {
+      EXPECT_TRUE(ok) << error;
+      EXPECT_GT(pcm.frames(), 0u);
+      EXPECT_LE(pcm.frames(), 2u * AudioPcm::kSampleRate);
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
 }
 
 TEST_F(AudioTest, FileClipLoadsInTheBackgroundAndIsConverted) {
@@ -239,6 +361,46 @@ TEST_F(AudioTest, UndecodableOrMissingFileFailsAndIsReportedWithItsPath) {
     AudioSource* s = source("Radio", AssetRef<AudioClip>(clip));
     s->play();  // nothing to hear, nothing breaks
     EXPECT_FALSE(s->isPlaying());
+  }
+}
+
+// Asset files of the audio kinds, in a folder of their own.
+class AudioAssetTest : public ::testing::Test {
+ protected:
+  AudioAssetTest()
+      : root_(std::filesystem::temp_directory_path() /
+              ("cl_audio_assets_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(root_ / "audio");
+    EngineConfig c;
+    c.assetRoot = root_;
+    c.clock = std::make_shared<ManualClock>();
+    c.echoLog = false;
+    engine_ = std::make_unique<Engine>(c);
+    installAudio(*engine_, AudioBackendKind::Null);
+  }
+  ~AudioAssetTest() override {
+    engine_.reset();
+    std::filesystem::remove_all(root_);
+  }
+  void write(const std::string& relative, const std::string& text) {
+    std::ofstream(root_ / relative, std::ios::binary) << text;
+  }
+  std::filesystem::path root_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(AudioAssetTest, BadNamesAndDeepMixersAreRefusedWithAReason) {
+  write("audio/Deep.mixer.json", R"({"groups": [{"name": "Master"}, )" + std::string(100000, '[') +
+                                     std::string(100000, ']') + "]}");
+  std::string error;
+  EXPECT_FALSE(engine_->assets().load<AudioMixer>("Deep", &error));
+  EXPECT_EQ(error, "audio/Deep.mixer.json: nested deeper than 64 levels");
+  EXPECT_FALSE(engine_->assets().load<AudioMixer>("../audio/Deep", &error));
+  EXPECT_EQ(error, "bad mixer name \"../audio/Deep\"");
+  // A name longer than the file system allows is no file, never an exception.
+  for (const std::string& name : {std::string(256, 'a'), std::string("../audio/x")}) {
+    EXPECT_FALSE(engine_->assets().load<AudioClip>(name, &error));
+    EXPECT_NE(error.find("bad audio clip name"), std::string::npos) << error;
   }
 }
 
@@ -273,6 +435,47 @@ TEST_F(AudioTest, GeneratedCuesExistAndSound) {
       EXPECT_LE(clip->length(), 3.0f);
     }
   }
+}
+
+// A generated clip with a file to keep it in is made once; later clips (later runs) read the
+// file, and a file that does not hold the clip whole is made again.
+TEST_F(AudioTest, AKeptClipIsMadeOnceAndReadBackFromItsFile) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("cl_kept_" + std::to_string(::getpid()));
+  const auto file = dir / "audio" / "tone-1.pcm";
+  std::atomic<int> made{0};
+  auto tone = [&made] {
+    ++made;
+    std::vector<float> s(2 * 441);
+    for (std::size_t i = 0; i < s.size(); ++i)
+      s[i] = std::sin(static_cast<float>(i) * 0.05f) * 0.5f;
+    return s;
+  };
+  auto first = AudioClip::generated("tone", 0.01f, tone, file)->pcm();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+
+  auto again = AudioClip::generated("tone", 0.01f, tone, file);
+  ASSERT_TRUE(again->pcm());
+  EXPECT_EQ(made, 1) << "read from the file";
+  EXPECT_EQ(again->pcm()->samples, first->samples);
+  EXPECT_EQ(again->frames(), 441u);
+
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 3);  // cut short
+  auto cut = AudioClip::generated("tone", 0.01f, tone, file)->pcm();
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(cut->samples, first->samples);
+  EXPECT_EQ(AudioClip::generated("tone", 0.01f, tone, file)->pcm()->samples, first->samples);
+  EXPECT_EQ(made, 2) << "written whole again";
+
+  // Made on a worker: a play meanwhile waits for the same samples, made once.
+  std::filesystem::remove_all(dir);
+  auto background = AudioClip::generated("tone", 0.01f, tone, file);
+  background->prepareInBackground();
+  EXPECT_EQ(background->pcm()->samples, first->samples);
+  EXPECT_EQ(made, 3);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(AudioTest, PauseAndFocusLossHoldTheSound) {

@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/reflection.h"
+#include "platform/engine/scene_loader.h"
 
 namespace cl {
 namespace {
@@ -84,6 +85,60 @@ TEST_F(PrefabTest, APrefabThatContainsItselfIsRefused) {
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->transform().childCount(), 0u);
   EXPECT_TRUE(engine_->log().contains("prefab \"Loop\" contains itself"));
+}
+
+TEST_F(PrefabTest, PrefabsNestedTooDeepAreCutWithAnError) {
+  // A chain of distinct prefabs: each holds the next one.
+  constexpr int kChain = 40;
+  for (int i = 0; i < kChain; ++i) {
+    std::string children =
+        i + 1 < kChain ? R"(, "children": [{"prefab": "P)" + std::to_string(i + 1) + "\"}]" : "";
+    write("prefabs/P" + std::to_string(i) + ".json",
+          R"({"objects": [{"name": "N)" + std::to_string(i) + "\"" + children + "}]}");
+  }
+  SceneObject* o = engine_->instantiate("P0");
+  ASSERT_NE(o, nullptr);
+  int depth = 1;
+  for (Transform* t = &o->transform(); t->childCount() > 0; t = t->child(0)) ++depth;
+  EXPECT_EQ(depth, SceneLoader::kMaxPrefabDepth);
+  EXPECT_TRUE(engine_->log().contains("prefab \"P32\" is nested deeper than 32 prefabs"));
+}
+
+TEST_F(PrefabTest, OneLoadCreatesAtMostItsShareOfObjects) {
+  // Eight instances of the next level in each: 8^6 leaves, more than one load may create.
+  constexpr int kLevels = 6;
+  write("prefabs/F" + std::to_string(kLevels) + ".json", R"({"objects": [{"name": "Leaf"}]})");
+  for (int i = kLevels - 1; i >= 0; --i) {
+    std::string children;
+    for (int c = 0; c < 8; ++c)
+      children += std::string(c ? "," : "") + R"({"prefab": "F)" + std::to_string(i + 1) + "\"}";
+    write("prefabs/F" + std::to_string(i) + ".json", R"({"objects": [{"name": "F)" +
+                                                         std::to_string(i) + R"(", "children": [)" +
+                                                         children + "]}]}");
+  }
+  write("scenes/Flood.json",
+        R"({"objects": [{"name": "Before"}, {"prefab": "F0"}, {"name": "After"}]})");
+  ASSERT_TRUE(engine_->loadSceneNow("Flood"));
+  EXPECT_LE(engine_->objectCount(), SceneLoader::kMaxObjectsPerLoad);
+  EXPECT_TRUE(
+      engine_->log().contains("Flood.json: the load would create more than 200000 objects"));
+  EXPECT_NE(engine_->find("/Before"), nullptr);
+  // What the cap cut stays out, also for a later load.
+  engine_->log().clear();
+  EXPECT_NE(engine_->instantiate("F5"), nullptr);
+  EXPECT_TRUE(engine_->log().lines().empty());
+}
+
+TEST_F(PrefabTest, ABrokenPrefabUsedOftenIsReadOnceAndReportedWithinBounds) {
+  write("prefabs/Broken.json", R"({"objects": [{"name": "B",,}]})");
+  std::string objects;
+  for (int i = 0; i < 500; ++i) objects += std::string(i ? "," : "") + R"({"prefab": "Broken"})";
+  write("scenes/Many.json", R"({"objects": [)" + objects + "]}");
+  ASSERT_TRUE(engine_->loadSceneNow("Many"));
+  const auto& lines = engine_->log().lines();
+  EXPECT_LE(lines.size(), static_cast<std::size_t>(SceneLoader::kMaxReportedProblems) + 1);
+  EXPECT_TRUE(engine_->log().contains("Many.json: 400 more problems are not shown"));
+  EXPECT_TRUE(engine_->log().contains("Broken.json:1:"));
 }
 
 TEST_F(PrefabTest, AsyncLoadSwapsTheSceneInAtAFrameEnd) {

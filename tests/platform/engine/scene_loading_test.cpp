@@ -1,71 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/event.h"
+#include "platform/engine/json_text.h"
 #include "platform/engine/reflection.h"
 #include "support/engine_fixture.h"
+#include "support/field_kinds.h"
 
 namespace cl {
 namespace {
 
-enum class Mode { Summer, Winter, Free };
-inline std::array<std::string_view, 3> enumNames(Mode) { return {"Summer", "Winter", "Free"}; }
-
-struct Prize {
-  int coins = 0;
-  std::string text;
-  static void reflect(TypeBuilder<Prize>& t) { t.field("coins", &Prize::coins).field("text", &Prize::text); }
-};
-
-class Target : public Behaviour {
- public:
-  std::string last;
-  int calls = 0;
-  void Hit() { ++calls; }
-  void Say(std::string s) { last = s; }
-  void Count(int n) { calls += n; }
-  static void reflect(TypeBuilder<Target>& t) {
-    t.method("Hit", &Target::Hit).method("Say", &Target::Say).method("Count", &Target::Count);
-  }
-};
-
-class Everything : public Behaviour {
- public:
-  bool flag = false;
-  int number = 0;
-  float ratio = 0;
-  std::string label;
-  Vec3 offset{0};
-  Quat turn = identityQuat();
-  Mode mode = Mode::Summer;
-  Ref<SceneObject> panel;
-  TransformRef pose;
-  Ref<Target> target;
-  std::vector<Ref<SceneObject>> list;
-  std::vector<Prize> prizes;
-  Event<> clicked;
-  static void reflect(TypeBuilder<Everything>& t) {
-    t.field("flag", &Everything::flag)
-        .field("number", &Everything::number)
-        .field("ratio", &Everything::ratio)
-        .field("label", &Everything::label)
-        .field("offset", &Everything::offset)
-        .field("turn", &Everything::turn)
-        .field("mode", &Everything::mode)
-        .field("panel", &Everything::panel)
-        .field("pose", &Everything::pose)
-        .field("target", &Everything::target)
-        .field("list", &Everything::list)
-        .field("prizes", &Everything::prizes)
-        .field("clicked", &Everything::clicked);
-  }
-};
+using test::Everything;
+using test::Mode;
+using test::Target;
 
 class SceneLoadingTest : public test::EngineTest {
  protected:
-  SceneLoadingTest() {
-    engine().types().add<Target>("Target");
-    engine().types().add<Everything>("Everything");
-  }
+  SceneLoadingTest() { test::registerFieldKinds(engine().types()); }
 };
 
 TEST_F(SceneLoadingTest, ReadsEveryFieldKindAndResolvesReferences) {
@@ -141,9 +91,13 @@ class BadSceneTest : public SceneLoadingTest, public ::testing::WithParamInterfa
 
 TEST_P(BadSceneTest, IsReportedWithFileObjectAndFieldAndTheRestStillLoads) {
   const BadCase& c = GetParam();
-  std::string text = std::string(R"({"objects": [{"name": "Good", "components": [{"type": "Target"}]},)") + c.json + "]}";
+  std::string text =
+      std::string(R"({"objects": [{"name": "Good", "components": [{"type": "Target"}]},)") +
+      c.json + "]}";
   engine().loadSceneFromText("Bad", text);
-  EXPECT_TRUE(logged(c.message)) << c.name << ": " << engine().log().lines().front().text;
+  std::string lines;
+  for (const auto& line : engine().log().lines()) lines += "\n" + line.text;
+  EXPECT_TRUE(logged(c.message)) << c.name << ":" << lines;
   EXPECT_NE(engine().find("/Good"), nullptr) << c.name;
 }
 
@@ -152,19 +106,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"unknown type", R"({"name": "X", "components": [{"type": "Nope"}]})",
                 "Bad.json: /X: unknown component type \"Nope\""},
-        BadCase{"unknown field", R"({"name": "X", "components": [{"type": "Everything", "nofield": 1}]})",
+        BadCase{"unknown field",
+                R"({"name": "X", "components": [{"type": "Everything", "nofield": 1}]})",
                 "Bad.json: /X: Everything.nofield: unknown field"},
-        BadCase{"wrong type", R"({"name": "X", "components": [{"type": "Everything", "number": "seven"}]})",
+        BadCase{"wrong type",
+                R"({"name": "X", "components": [{"type": "Everything", "number": "seven"}]})",
                 "Bad.json: /X: Everything.number: expected an integer, got \"seven\""},
-        BadCase{"missing path", R"({"name": "X", "components": [{"type": "Everything", "panel": "@/Nowhere"}]})",
+        BadCase{"missing path",
+                R"({"name": "X", "components": [{"type": "Everything", "panel": "@/Nowhere"}]})",
                 "Bad.json: /X: Everything.panel: no object at \"@/Nowhere\""},
-        BadCase{"wrong component", R"({"name": "X", "components": [{"type": "Everything", "target": "@/Good:Everything"}]})",
-                "Bad.json: /X: Everything.target: no Everything on \"@/Good:Everything\""},
-        BadCase{"bad binding", R"({"name": "X", "components": [{"type": "Everything", "clicked": [{"target": "@/Good", "operation": "Fly"}]}]})",
-                "no component with \"Fly\" on \"@/Good\""},
-        BadCase{"bad enum", R"({"name": "X", "components": [{"type": "Everything", "mode": "Autumn"}]})",
+        BadCase{
+            "wrong component",
+            R"({"name": "X", "components": [{"type": "Everything", "target": "@/Good:Everything"}]})",
+            "Bad.json: /X: Everything.target: no Everything on \"@/Good:Everything\""},
+        BadCase{
+            "bad binding",
+            R"({"name": "X", "components": [{"type": "Everything", "clicked": [{"target": "@/Good", "operation": "Fly"}]}]})",
+            "no component with \"Fly\" on \"@/Good\""},
+        BadCase{"bad enum",
+                R"({"name": "X", "components": [{"type": "Everything", "mode": "Autumn"}]})",
                 "unknown value \"Autumn\""},
-        BadCase{"missing prefab", R"({"prefab": "NoSuchPrefab"})", "no prefab named \"NoSuchPrefab\""}),
+        BadCase{"missing prefab", R"({"prefab": "NoSuchPrefab"})",
+                "no prefab named \"NoSuchPrefab\""},
+        BadCase{"float overflow", R"({"name": "X", "position": [1e308, 0, 0]})",
+                "Bad.json: /X: transform.position: 1e+308 is out of range"},
+        BadCase{"field float overflow",
+                R"({"name": "X", "components": [{"type": "Everything", "ratio": -1e39}]})",
+                "Bad.json: /X: Everything.ratio: -1e+39 is out of range"},
+        BadCase{"zero quaternion", R"({"name": "X", "rotation": [0, 0, 0, 0]})",
+                "Bad.json: /X: transform.rotation: a zero quaternion is no rotation"},
+        BadCase{"values stay out of errors",
+                R"({"name": "X", "components": [{"type": "Everything", "flag": [[[[1]]]]}]})",
+                "Everything.flag: expected true or false, got a list"}),
     [](const auto& info) {
       std::string n = info.param.name;
       std::replace(n.begin(), n.end(), ' ', '_');
@@ -174,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SceneLoadingTest, MalformedOrTooDeepDocumentsFailCleanlyAndKeepTheCurrentScene) {
   ASSERT_TRUE(engine().loadSceneFromText("Current", R"({"objects": [{"name": "Here"}]})"));
   std::string error;
-  EXPECT_FALSE(engine().loadSceneFromText("Broken", "{\"objects\": [\n{\"name\": \"A\",,}]}", &error));
+  EXPECT_FALSE(
+      engine().loadSceneFromText("Broken", "{\"objects\": [\n{\"name\": \"A\",,}]}", &error));
   EXPECT_NE(error.find("Broken.json:2:"), std::string::npos) << error;
   std::string deep = "{\"objects\": []," + std::string(70, '[') + std::string(70, ']') + "}";
   EXPECT_FALSE(engine().loadSceneFromText("Deep", "{\"a\":" + deep + "}", &error));
@@ -184,10 +158,29 @@ TEST_F(SceneLoadingTest, MalformedOrTooDeepDocumentsFailCleanlyAndKeepTheCurrent
 }
 
 TEST_F(SceneLoadingTest, SceneNamesNeverLeaveTheScenesFolder) {
-  for (const char* name : {"../CMakeLists", "/etc/passwd", "a/b", ""}) {
+  const std::string tooLong(300, 'a');
+  for (std::string name : {"../CMakeLists", "/etc/passwd", "a/b", "", tooLong.c_str()}) {
     EXPECT_FALSE(engine().loadSceneNow(name)) << name;
     EXPECT_FALSE(engine().sceneExists(name)) << name;
   }
+}
+
+TEST_F(SceneLoadingTest, JsonTextsAreCappedAndErrorsShowValuesShortly) {
+  std::string error;
+  std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_FALSE(parseJsonText(deep, "deep.json", error));
+  EXPECT_EQ(error, "deep.json: nested deeper than 64 levels");
+  // Brackets inside text are no nesting.
+  EXPECT_TRUE(
+      parseJsonText(R"({"a": ")" + std::string(100, '[') + R"(\" ["})", "text.json", error));
+  EXPECT_FALSE(parseJsonText("{\n\"a\": }", "broken.json", error));
+  EXPECT_EQ(error.rfind("broken.json:2: ", 0), 0u) << error;
+
+  EXPECT_EQ(describeJson(Json::parse(R"([1, 2])")), "a list");
+  EXPECT_EQ(describeJson(Json::parse(R"({"a": 1})")), "an object");
+  EXPECT_EQ(describeJson(Json(1.5)), "1.5");
+  EXPECT_EQ(describeJson(Json("short")), "\"short\"");
+  EXPECT_EQ(describeJson(Json(std::string(1000, 'x'))), "\"" + std::string(40, 'x') + "...\"");
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/engine/reflection.h"
 #include "platform/render/image_io.h"
@@ -72,7 +76,8 @@ TEST_F(RenderAssetsTest, MaterialFilesLoadAndReportBadEntries) {
   EXPECT_EQ(road->getTextureScale(Material::kMainTex), Vec2(1, 4));
 
   std::vector<std::string> problems;
-  Json bad = Json::parse(R"({"colors": {"_Color": "red"}, "textures": {"_MainTex": {"texture": "NoSuchPicture"}}})");
+  Json bad = Json::parse(
+      R"({"colors": {"_Color": "red"}, "textures": {"_MainTex": {"texture": "NoSuchPicture"}}})");
   auto m = Material::fromJson(bad, engine().assets(), "materials/Bad.json", problems);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].find("materials/Bad.json: colors._Color"), std::string::npos);
@@ -125,9 +130,10 @@ TEST_F(RenderAssetsTest, HeadlessDrawsOnlyTheFramesAScreenshotAsksFor) {
   renderer().requestScreenshot(dir / "no-such-dir" / "shot.png");
   step(2);
   EXPECT_EQ(renderer().framesDrawn(), 1u);
+  // The one into a missing folder was refused at once, so its result comes first.
   ASSERT_EQ(renderer().screenshots().size(), 2u);
-  EXPECT_TRUE(renderer().screenshots()[0].ok);
-  EXPECT_FALSE(renderer().screenshots()[1].ok);
+  EXPECT_FALSE(renderer().screenshots()[0].ok);
+  EXPECT_TRUE(renderer().screenshots()[1].ok);
   EXPECT_TRUE(logged("no-such-dir"));
 
   std::string error;
@@ -137,6 +143,66 @@ TEST_F(RenderAssetsTest, HeadlessDrawsOnlyTheFramesAScreenshotAsksFor) {
   EXPECT_EQ(png->height(), 32);
   EXPECT_TRUE(near(png->getPixel(16, 16), Vec4(1, 0, 0, 1)));
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderAssetsTest, AWrittenPngReadsBackPixelForPixel) {
+  const auto file =
+      std::filesystem::temp_directory_path() / ("cl_png_" + std::to_string(::getpid()) + ".png");
+  const int w = 7, h = 3;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  std::string error;
+  ASSERT_TRUE(writePngFile(file, w, h, rgba, error)) << error;
+  auto png = readImageFile(file, error);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(png) << error;
+  ASSERT_EQ(png->width(), w);
+  ASSERT_EQ(png->height(), h);
+  // Texture rows run from the bottom; the file's from the top.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * 4; ++x)
+      EXPECT_EQ(png->pixels()[static_cast<std::size_t>((h - 1 - y) * w * 4 + x)],
+                rgba[static_cast<std::size_t>(y * w * 4 + x)]);
+}
+
+TEST_F(RenderAssetsTest, AScreenshotNeverReplacesAnythingButAPictureAndNeverWaitsForLater) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("cl_shots_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "folder");
+  std::ofstream(dir / "precious.txt") << "keep me";
+  fs::create_symlink(dir / "precious.txt", dir / "link.png");
+  addCamera(Vec3(0, 0, -5));
+  struct Case {
+    fs::path path;
+    const char* why;
+  };
+  const Case cases[] = {
+      {dir / "folder", "is not a regular file"},
+      {dir / "link.png", "is not a regular file"},
+      {dir / "missing" / "shot.png", "does not exist"},
+      {"", "no file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    std::string error;
+    EXPECT_FALSE(renderer().requestScreenshot(c.path, &error));
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_FALSE(renderer().screenshotPending());
+  }
+  step(2);
+  EXPECT_EQ(renderer().framesDrawn(), 0u);
+  std::ifstream in(dir / "precious.txt");
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "keep me");
+
+  // A screenshot whose frame was not drawn is dropped, not written by some later frame.
+  ASSERT_TRUE(renderer().requestScreenshot(dir / "later.png"));
+  renderer().cancelScreenshots("no frame was drawn");
+  EXPECT_FALSE(renderer().screenshotPending());
+  EXPECT_FALSE(renderer().screenshots().back().ok);
+  step(2);
+  EXPECT_FALSE(fs::exists(dir / "later.png"));
+  fs::remove_all(dir);
 }
 
 }  // namespace

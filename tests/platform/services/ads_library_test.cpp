@@ -259,16 +259,18 @@ class ConsentTest : public AdsLibraryTest {
     setUp();
     start();
   }
-  // Runs the form as the game does; the error's message or "" once it has answered.
+  // Runs the form as the game does; the error's message or "" once it has answered. The
+  // answer may come after the call, when the player presses a button.
   std::optional<std::string> ask(double seconds = 0.5) {
-    std::optional<std::string> answer;
+    answer.reset();
     info->loadAndShowConsentFormIfRequired(
-        [&](std::optional<FormError> e) { answer = e ? e->message : ""; });
+        [this](std::optional<FormError> e) { answer = e ? e->message : ""; });
     advance(seconds);
     return answer;
   }
   std::filesystem::path dir;
   ConsentInformation* info = nullptr;
+  std::optional<std::string> answer;
 };
 
 TEST_F(ConsentTest, AConsentGivenOnceHoldsOnTheNextStartAndARefusalAsksAgain) {

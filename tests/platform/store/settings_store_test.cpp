@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "support/small_disk.h"
+
 namespace cl {
 namespace {
 
@@ -181,10 +183,10 @@ TEST(SettingsStoreValues, WritesReplaceTypeAndDeletesRemove) {
   EXPECT_EQ(store->get("b"), std::nullopt);
   EXPECT_EQ(store->getInt("b", 9), 9);
   EXPECT_EQ(store->dump().size(), 2u);
-  // Nothing to persist, and nothing piles up.
+  // Nothing to persist, and nothing piles up; a flush never claims to have reached a disk.
   EXPECT_FALSE(store->isPersistent());
   EXPECT_EQ(store->unsavedCount(), 0u);
-  EXPECT_TRUE(store->flush());
+  EXPECT_FALSE(store->flush());
 }
 
 TEST_F(SettingsStoreTest, ChangesSurviveCloseAndReopen) {
@@ -500,6 +502,50 @@ TEST_F(SettingsStoreTest, RowsOfUnknownTypeAreSkipped) {
             (std::vector<std::pair<std::string, Value>>{{"good", Value{std::int32_t{7}}}}));
   EXPECT_THAT(log_.errors(), ::testing::IsEmpty());
   EXPECT_THAT(log_.plain(), testing::Contains(HasSubstr("ignored 4 rows")));
+}
+
+// A disk that is full before the game starts, and one that is read-only: the saved progress is
+// read, the store says that changes cannot be saved, nothing claims to be saved, and once the
+// disk takes writes again the changes made meanwhile reach it.
+TEST_F(SettingsStoreTest, AFullOrReadOnlyDiskStillReadsProgressAndSavesOnceItCan) {
+  auto scenario = [](test::SmallDisk& disk) -> std::string {
+    LogCapture log;
+    {
+      auto store = SettingsStore::open(disk.dir(), log.logger());
+      CL_CHECK_OR_REPORT(store);
+      store->setInt("Game_Coins", 390);
+      CL_CHECK_OR_REPORT(store->flush());
+    }
+    int saved = 390;
+    for (bool readOnly : {false, true}) {
+      CL_CHECK_OR_REPORT(readOnly ? disk.remount(true) : (disk.fill(), true));
+      std::string error;
+      auto store = SettingsStore::open(disk.dir(), log.logger(), &error);
+      CL_CHECK_OR_REPORT(store);
+      CL_CHECK_OR_REPORT(store->getInt("Game_Coins") == saved);
+      CL_CHECK_OR_REPORT(!store->writable());
+      store->setInt("Game_Coins", saved + 100);
+      CL_CHECK_OR_REPORT(!store->flush());
+      CL_CHECK_OR_REPORT(readOnly ? disk.remount(false) : (disk.makeRoom(), true));
+      store->tick(100.0);
+      store->tick(102.0);  // the retry comes with the next hand-off
+      CL_CHECK_OR_REPORT(store->flush());
+      CL_CHECK_OR_REPORT(store->writable());
+      store.reset();
+      auto reopened = SettingsStore::open(disk.dir(), log.logger());
+      saved += 100;
+      CL_CHECK_OR_REPORT(reopened && reopened->getInt("Game_Coins") == saved);
+      CL_CHECK_OR_REPORT(reopened->writable());
+    }
+    bool told = false;
+    for (const auto& e : log.errors())
+      told = told || e.find("changes cannot be saved") != std::string::npos;
+    CL_CHECK_OR_REPORT(told);
+    return {};
+  };
+  EXPECT_TRUE(test::SmallDisk::run(dir_.path(), scenario));
+  if (test::SmallDisk::skipped())
+    GTEST_SKIP() << "no mount namespace here: run as root or allow user namespaces";
 }
 
 // The child writes k0, k1, ... ticking on the real clock and never flushes; it is killed

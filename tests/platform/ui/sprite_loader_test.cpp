@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/assets.h"
+#include "platform/ui/image_decoder.h"
 #include "platform/ui/sprite.h"
 
 namespace cl {
@@ -33,6 +34,10 @@ class SpriteLoaderTest : public ::testing::Test {
     write("outside.json", R"({"texture": "atlas", "rect": [3, 0, 2, 2]})");
     write("pill.json", R"({"generate": "rounded", "size": [30, 10], "radius": 5, "color": [0, 1, 0, 1]})");
     write("odd.json", R"({"generate": "star"})");
+    write("deep.json",
+          R"({"generate": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    write("huge.json", R"({"generate": "solid", "size": [16384, 16384]})");
+    write("climbs.json", R"({"texture": "../textures/atlas"})");
     Sprite::installLoader(assets_);
   }
   ~SpriteLoaderTest() override { std::filesystem::remove_all(root_); }
@@ -71,11 +76,28 @@ TEST_F(SpriteLoaderTest, BadFilesReportTheFileAndTheProblem) {
   for (Case c : {Case{"broken", "cannot decode image textures/broken.png"},
                  Case{"outside", "textures/outside.json: \"rect\" lies outside the 4x2 texture"},
                  Case{"odd", "textures/odd.json: unknown \"generate\" \"star\""},
-                 Case{"missing", "no sprite named \"missing\""}}) {
+                 Case{"missing", "no sprite named \"missing\""},
+                 Case{"deep", "textures/deep.json: nested deeper than 64 levels"},
+                 Case{"huge", "textures/huge.json: \"size\" must be [width, height]"},
+                 Case{"climbs", "bad texture name \"../textures/atlas\""}}) {
     std::string error;
     EXPECT_FALSE(assets_.load<Sprite>(c.name, &error)) << c.name;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
+  // A name longer than the file system allows is no file, never an exception.
+  std::string error;
+  EXPECT_FALSE(assets_.load<Sprite>(std::string(300, 'a'), &error));
+}
+
+TEST(ImageDecoder, AFileCutShortIsRefusedBeforeItsChunksAreRead) {
+  std::string png(reinterpret_cast<const char*>(kPng), sizeof(kPng));
+  DecodedImage image;
+  std::string reason;
+  ASSERT_TRUE(decodeRgbaImage(png, image, reason)) << reason;
+  // The data chunk claims 1 GB, which the decoder would allocate before finding it missing.
+  std::string cut = png.substr(0, 33) + std::string("\x40\x00\x00\x00IDAT", 8) + png.substr(41, 10);
+  EXPECT_FALSE(decodeRgbaImage(cut, image, reason));
+  EXPECT_EQ(reason, "a chunk runs past the end of the file");
 }
 
 }  // namespace

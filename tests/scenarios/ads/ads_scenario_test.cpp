@@ -1,7 +1,9 @@
-// A player's level with the advertisements on, all through the console as a script would drive
-// it: the game starts in the menu (its services helper starts the advertisements), the player
+// The advertisements as a player meets them, all through the console as a script would drive
+// it: the game starts in the menu (its services helper starts the advertisements); the player
 // completes Summer level 2 and doubles its reward by watching the rewarded advertisement of the
-// complete panel through its overlay, to its end.
+// complete panel through its overlay, to its end. With the shipped services file the first
+// start asks for consent, the menu shows the banner, an interstitial comes between garage and
+// selection, and without network the garage is promoted over by the maker's own games.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/console.h"
 #include "platform/engine/engine.h"
 #include "state/level_rules.h"
@@ -24,12 +27,21 @@ class AdsScenario : public ::testing::Test {
  protected:
   AdsScenario() {
     std::filesystem::remove_all(dir_);
+    run(false);
+  }
+  // A run of the game on this test's data folder; `shipped`: with the shipped services file.
+  void run(bool shipped) {
+    app_.reset();
     AppOptions o;
     o.headless = true;
     o.console = true;
     o.assetDir = COACHLINE_ASSET_DIR;
     o.scene = "MainMenu";  // its services helper starts the chain, as the splash would
     o.dataDir = dir_;
+    std::string message;
+    if (shipped) {
+      ASSERT_TRUE(loadServicesEnvironment(o, message)) << message;
+    }
     app_ = std::make_unique<Application>(o);
   }
   ~AdsScenario() override {
@@ -55,13 +67,15 @@ class AdsScenario : public ::testing::Test {
     }
     return done();
   }
-  std::vector<std::string> rewardedEvents() {
+  std::vector<std::string> eventsOf(const char* unit) {
     std::vector<std::string> out;
     const Json answer = must("services ads");
     for (const Json& e : answer["ads"])
-      if (e["unit"] == "rewarded") out.push_back(e["event"]);
+      if (e["unit"] == unit) out.push_back(e["event"]);
     return out;
   }
+  std::vector<std::string> rewardedEvents() { return eventsOf("rewarded"); }
+  double timeScale() { return must("time")["timeScale"].get<double>(); }
 
   std::filesystem::path dir_ =
       std::filesystem::temp_directory_path() / ("cl_ads_scenario_" + std::to_string(::getpid()));
@@ -109,6 +123,58 @@ TEST_F(AdsScenario, AWatchedRewardedAdvertisementDoublesTheRewardOfACompletedLev
   EXPECT_EQ(must("get /Canvas/CompletePannel/Box/Double Button interactable")["value"], false);
   EXPECT_EQ(rewardedEvents(), (std::vector<std::string>{"request", "loaded", "shown", "reward",
                                                         "closed", "request"}));
+}
+
+TEST_F(AdsScenario, TheFirstStartAsksForConsentThenTheBannerAndAnInterstitialShow) {
+  run(true);
+  must("advance 0.5");
+  must("services wait 5");  // the remote switches are in before the player's first press
+  ASSERT_TRUE(shown("/Platform/ConsentForm/Card"));
+  EXPECT_EQ(timeScale(), 0.0);                                    // the game waits behind the form
+  EXPECT_EQ(cmd("click /Canvas/MenuPanel/Garage")["ok"], false);  // covered
+  EXPECT_TRUE(must("services ads")["ads"].empty());               // nothing before consent
+  must("click /Platform/ConsentForm/Card/Accept");
+  must("advance 3");
+  EXPECT_FALSE(shown("/Platform/ConsentForm/Card"));
+  EXPECT_EQ(timeScale(), 1.0);
+  EXPECT_TRUE(shown("/Platform/Banner/Ad"));
+
+  // Garage, Play: the curtain for 2 s, then the interstitial over the selection.
+  must("click /Canvas/MenuPanel/Garage");
+  must("frames 2");
+  EXPECT_FALSE(shown("/Platform/Banner/Ad"));  // not over the full-screen garage
+  must("click /Canvas/StorePanel/Bottom/Play");
+  must("advance 1");
+  EXPECT_TRUE(shown("/AdsController/AdsCanvas/Loading"));
+  must("advance 1.2");
+  ASSERT_TRUE(shown("/Platform/FullScreenAd/Picture"));
+  EXPECT_FALSE(shown("/AdsController/AdsCanvas/Loading"));
+  EXPECT_TRUE(shown("/Canvas/LevelSelectionPanel/ModeSelection"));
+  EXPECT_EQ(cmd("click /Canvas/LevelSelectionPanel/ModeSelection/Summer")["ok"], false);
+  ASSERT_TRUE(waitFor([&] { return cmd("click /Platform/FullScreenAd/Close")["ok"] == true; }, 6));
+  must("frames 2");
+  EXPECT_FALSE(shown("/Platform/FullScreenAd/Picture"));
+  must("click /Canvas/LevelSelectionPanel/ModeSelection/Summer");
+  EXPECT_EQ(eventsOf("interstitial"),
+            (std::vector<std::string>{"request", "loaded", "shown", "closed", "request"}));
+  must("quit");
+
+  // The consent holds on the next start; without network the garage brings the maker's own
+  // games with the game stopped, and their close starts it again at its normal speed.
+  run(true);
+  must("services set network false");
+  must("services wait 5");
+  must("advance 3");
+  EXPECT_FALSE(shown("/Platform/ConsentForm/Card"));
+  EXPECT_EQ(timeScale(), 1.0);
+  must("click /Canvas/MenuPanel/Garage");
+  must("frames 2");
+  ASSERT_TRUE(shown("/AdsController/AdsCanvas/CPInterstitial"));
+  EXPECT_EQ(timeScale(), 0.0);
+  must("click /AdsController/AdsCanvas/CPInterstitial/Close");
+  EXPECT_FALSE(shown("/AdsController/AdsCanvas/CPInterstitial"));
+  EXPECT_EQ(timeScale(), 1.0);
+  EXPECT_TRUE(shown("/Canvas/StorePanel"));
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 #include "app/application.h"
 #include "platform/engine/engine.h"
-#include "platform/services/services_environment.h"
 #include "scenarios/support/road_driver.h"
+#include "support/served_switches.h"
 
 namespace cl {
 namespace {
@@ -34,7 +34,7 @@ class RoadScenario : public ::testing::Test, public test::RoadDriver {
     app_.reset();
     std::filesystem::remove_all(dir_);
   }
-  // A run of the game from the menu on this test's data folder.
+  // A run of the game from its start scene on this test's data folder.
   void run() {
     app_.reset();
     AppOptions o;
@@ -43,10 +43,8 @@ class RoadScenario : public ::testing::Test, public test::RoadDriver {
     o.assetDir = COACHLINE_ASSET_DIR;
     o.scene = "MainMenu";  // past the start-up scenes, which the flow scenario plays
     o.dataDir = dir_;
-    // No advertisements: the ads library fails to start (a player's road with them is the
-    // flow scenario's).
-    o.services = parseServicesEnvironment(R"({"ads": {"init": "fail"}})", "road").environment;
     app_ = std::make_unique<Application>(o);
+    test::switchOffCrossPromotionInterstitial(app_->engine());
     attach(*app_);
   }
   // Frames until `path` is hidden or the scene is another; the seconds that took, checking
@@ -111,17 +109,16 @@ TEST_F(RoadScenario, FromTheMenuThroughTwoLevelsAndBackWithTheNewBalance) {
   // Garage, then Play with the owned first bus: the selection's mode cards.
   must("click /Canvas/MenuPanel/Garage");
   must("frames 2");
-  // The garage opens behind the cross-promotion poster when that is switched on; the player
-  // closes it.
-  if (shown("/AdsController/AdsCanvas/CPInterstitial")) {
-    must("click /AdsController/AdsCanvas/CPInterstitial/Close");
-    must("frames 1");
-  }
+  // The advertisement's curtain first; an interstitial, when one is up, is closed as soon as
+  // its close button takes a press.
   must("click /Canvas/StorePanel/Bottom/Play");
-  must("frames 2");
   EXPECT_EQ(setting("VehicleNumber", -1), 0);
-  // After the advertisement's curtain.
-  ASSERT_TRUE(waitFor([&] { return shown(std::string(kSelection) + "/ModeSelection"); }, 10));
+  ASSERT_TRUE(waitFor([&] { return shown(std::string(kSelection) + "/ModeSelection"); }, 3));
+  if (shown("/Platform/FullScreenAd/Picture")) {
+    ASSERT_TRUE(
+        waitFor([&] { return cmd("click /Platform/FullScreenAd/Close")["ok"] == true; }, 8));
+  }
+  must("frames 2");
 
   // Summer, level 4: the loading panel stays up until the play scene is in.
   must(std::string("click ") + kSelection + "/ModeSelection/Summer");

@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/console.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/number_text.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
@@ -96,7 +97,7 @@ double RoadDriver::number(const std::string& path, const std::string& comp,
 }
 
 void RoadDriver::advance(double s) {
-  must("advance " + std::to_string(s));
+  must("advance " + formatNumber(s));
 }
 
 bool RoadDriver::waitFor(const std::function<bool()>& cond, double maxSeconds) {
@@ -130,7 +131,7 @@ void RoadDriver::releaseKeys() {
 
 void RoadDriver::teleport(RoadPoint p) {
   releaseKeys();
-  must(std::string("teleport ") + kBus + " " + std::to_string(p.x) + " 0.4 " + std::to_string(p.z));
+  must(std::string("teleport ") + kBus + " " + formatNumber(p.x) + " 0.4 " + formatNumber(p.z));
   advance(0.2);
 }
 

@@ -10,7 +10,7 @@ namespace cl {
 
 namespace {
 // Lookups come from the UI thread as well as the main thread.
-std::mutex gMutex;
+std::mutex gRegistryMutex;
 ClassValue<std::vector<std::shared_ptr<PluginClass>>> gAdded;
 
 const std::shared_ptr<PluginClass>& builtIn() {
@@ -21,7 +21,7 @@ const std::shared_ptr<PluginClass>& builtIn() {
 
 std::shared_ptr<PluginClass> PluginRegistry::find(std::string_view className, std::string* error) {
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gRegistryMutex);
     for (auto& c : gAdded.get())
       if (c->name() == className) return c;
   }
@@ -32,7 +32,7 @@ std::shared_ptr<PluginClass> PluginRegistry::find(std::string_view className, st
 
 void PluginRegistry::add(std::shared_ptr<PluginClass> pluginClass) {
   if (!pluginClass) return;
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gRegistryMutex);
   auto& list = gAdded.get();
   std::erase_if(list, [&](const auto& c) { return c->name() == pluginClass->name(); });
   list.push_back(std::move(pluginClass));
@@ -41,7 +41,7 @@ void PluginRegistry::add(std::shared_ptr<PluginClass> pluginClass) {
 std::vector<std::string> PluginRegistry::names() {
   std::vector<std::string> out;
   {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gRegistryMutex);
     for (auto& c : gAdded.get()) out.push_back(c->name());
   }
   if (std::find(out.begin(), out.end(), builtIn()->name()) == out.end())

@@ -19,7 +19,7 @@ struct PluginState {
   bool released = false;
 };
 // Touched from the UI thread and the main thread.
-std::mutex gMutex;
+std::mutex gStateMutex;
 std::condition_variable gHeld;
 ClassValue<PluginState> gState;
 
@@ -30,24 +30,24 @@ const std::string& className() {
 }  // namespace
 
 void WebViewWarmupPlugin::setSimulation(Simulation simulation) {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   gState->simulation = std::move(simulation);
   gHeld.notify_all();
 }
 
 void WebViewWarmupPlugin::releaseHeldCalls() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   gState->released = true;
   gHeld.notify_all();
 }
 
 WebViewWarmupPlugin::Simulation WebViewWarmupPlugin::simulation() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   return gState->simulation;
 }
 
 int WebViewWarmupPlugin::webViewsCreated() {
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   return gState->created;
 }
 
@@ -74,7 +74,7 @@ bool WebViewWarmupPlugin::WamupTheWebview(std::string& error) {
   }
   Simulation sim;
   {
-    std::unique_lock lock(gMutex);
+    std::unique_lock lock(gStateMutex);
     if (!gState->mainActivity.has_value()) {
       error = "java.lang.NullPointerException: mainActivity is null";
       return false;
@@ -92,7 +92,7 @@ bool WebViewWarmupPlugin::WamupTheWebview(std::string& error) {
     error = sim.failure;
     return false;
   }
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   ++gState->created;
   return true;
 }
@@ -108,7 +108,7 @@ bool WebViewWarmupPlugin::Class::setStatic(std::string_view field, PluginValue v
             cl::className();
     return false;
   }
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   gState->mainActivity = std::move(value);
   return true;
 }
@@ -120,7 +120,7 @@ bool WebViewWarmupPlugin::Class::getStatic(std::string_view field, PluginValue& 
             cl::className();
     return false;
   }
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   out = gState->mainActivity;
   return true;
 }
@@ -132,7 +132,7 @@ std::shared_ptr<PluginObject> WebViewWarmupPlugin::Class::callStaticObject(std::
             cl::className();
     return nullptr;
   }
-  std::lock_guard lock(gMutex);
+  std::lock_guard lock(gStateMutex);
   if (!gState->instance) gState->instance = std::make_shared<WebViewWarmupPlugin>();
   return gState->instance;
 }
