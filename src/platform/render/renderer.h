@@ -34,6 +34,7 @@ struct RenderOptions {
   float renderScale =
       0.0f;  // share of the window's resolution the 3D view is drawn at; 0: chosen by frame time
   std::string title = "Coachline";
+  std::filesystem::path icon;  // a PNG for the window's icon; none when empty
 };
 
 struct ScreenshotResult {
