@@ -7,7 +7,7 @@ packages=(
   clang libclang-rt-14-dev  # the fuzz targets
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libvorbis-dev libmpg123-dev libepoxy-dev libbullet-dev libsqlite3-dev
-  nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev libfmt-dev
+  nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev libfmt-dev zlib1g-dev
   libcurl4-openssl-dev libcpp-httplib-dev
   fonts-dejavu-core locales
   libgl1-mesa-dri libegl-mesa0 libgl1-mesa-dev

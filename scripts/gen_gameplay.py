@@ -75,6 +75,16 @@ def box(name, pos, size, mat, collide=False, tag=None, rot=None, children=None, 
     return obj(name, pos, rot, size, comps, children, tag=tag)
 
 
+def edge_walls(x0, x1, z0, z1, height=4.0, thick=2.0):
+    """Unseen walls along the edge of the land, so that nothing drives off the world and falls."""
+    cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+    walls = [("EdgeSouth", [cx, height / 2, z0 + thick / 2], [w, height, thick]),
+             ("EdgeNorth", [cx, height / 2, z1 - thick / 2], [w, height, thick]),
+             ("EdgeWest", [x0 + thick / 2, height / 2, cz], [thick, height, d]),
+             ("EdgeEast", [x1 - thick / 2, height / 2, cz], [thick, height, d])]
+    return obj("Edge", children=[obj(n, pos, None, size, [{"type": "BoxCollider"}]) for n, pos, size in walls])
+
+
 def cyl(name, pos, radius, height, mat, rot=None, collide=False):
     comps = [mesh("Cylinder", mat)]
     if collide:
@@ -615,7 +625,7 @@ def minimap_camera(active=True, pos=(0, 120, 0)):
     return obj("MinimapCamera", list(pos), [90, 0, 0], active=active, comps=[
         {"type": "Camera", "orthographic": True, "orthographicSize": 60, "farClipPlane": 300,
          "targetTexture": "MinimapRT", "clearFlags": "SolidColor",
-         "backgroundColor": [0.25, 0.4, 0.25, 1], "depth": -1},
+         "backgroundColor": [0.25, 0.4, 0.25, 1], "depth": -1, "frameInterval": 2},
         {"type": "MiniMap", "Playericon": "@/Canvas/Minimap/PlayerIcon"}])
 
 
@@ -661,13 +671,16 @@ def town():
     ground.append(obj("RiverBanks", children=[
         box("BankWest", [RIVER[0] - 0.5, -1.5, 0], [1, 3, 2 * HALF + 80], "RiverBed"),
         box("BankEast", [RIVER[1] + 0.5, -1.5, 0], [1, 3, 2 * HALF + 80], "RiverBed")]))
+    ground.append(edge_walls(-HALF - 40, HALF + 40, -HALF - 40, HALF + 40))
     water = obj("River", [(RIVER[0] + RIVER[1]) / 2, -1.6, 0], children=[
         obj("Surface", [0, 0, 0], None, [(RIVER[1] - RIVER[0]) / 10, 1, (2 * HALF + 80) / 10],
             [mesh("Plane", "Water"), {"type": "WaterMover", "uvAnimationRate": [0.02, 0.06]}]),
         obj("WaterVolume", [0, -1.0, 0], comps=[
             {"type": "BoxCollider", "isTrigger": True, "size": [RIVER[1] - RIVER[0], 2.4, 2 * HALF + 80]},
             {"type": "WaterCollision"}])])
-    kids.append(obj("Ground", children=ground))
+    # Scenery that stays put: the renderer merges it into a few meshes per material and cell.
+    static = [{"type": "StaticBatching", "cellSize": 40}]
+    kids.append(obj("Ground", comps=static, children=ground))
     kids.append(water)
     # Roads.
     roads = []
@@ -684,7 +697,7 @@ def town():
     for x in GRID:
         for z in GRID:
             roads.append(inst("RoadJunction", "Junction_%d_%d" % (x, z), [x, 0, z]))
-    kids.append(obj("Roads", children=roads))
+    kids.append(obj("Roads", comps=static, children=roads))
     # Blocks: buildings along the streets, trees on the verges.
     blocks = []
     edges = [-HALF] + GRID + [HALF]
@@ -711,6 +724,7 @@ def town():
             for tx, tz in ((x0 + 2, z0 + 2), (x1 - 2, z0 + 2), (x0 + 2, z1 - 2), (x1 - 2, z1 - 2)):
                 blocks.append(inst(tree, "Tree%d" % len(blocks), [tx, 0, tz]))
             n += 1
+    # Not the blocks: far away their trees draw with fewer triangles, which a merge would keep.
     kids.append(obj("Blocks", children=blocks))
     # Mission buildings of the town.
     kids.append(obj("Services", children=[
@@ -1057,8 +1071,31 @@ def gameplay_canvas():
     kids.append(panel("Loading", [label("Text", "Loading...", 48, bold=True)], (0, 0, 0, 0.85)))
     kids.append(panel("LoadingPanel", [label("Text", "Loading...", 48, bold=True),
                                        load_bar("@/Canvas/LoadingPanel/Bar")], (0.02, 0.03, 0.06, 1)))
-    return obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
-               children=kids)
+    return with_ad_widgets(obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720],
+                                                  "matchWidthOrHeight": 0.5}], children=kids))
+
+
+# The advertisement widgets of the play scene's panels (docs/ads.md): the medium-rectangle
+# banner (or the cross-promotion panel without advertisements) beside the paused game, an
+# interstitial before it beside a failed level, an interstitial and then the cross-promotion
+# banner at the top beside a countdown run out, no banner over the reward screen. (The station
+# panels carry their rewarded button; a banner there would cover the driving buttons.)
+AD_WIDGETS = {
+    "PausePannel": [{"type": "NativeAdScript", "IsNative": True}],
+    "FailedPannel": [{"type": "ShowAdsOnPannels", "IsNative": True, "IsCpBanner": False,
+                      "_buttons": ["@/Canvas/FailedPannel/Restart:Button", "@/Canvas/FailedPannel/MainMenu:Button"]}],
+    "TimeUpPanel": [{"type": "ShowAdsOnPannels", "IsNative": False, "IsCpBanner": True,
+                     "_buttons": ["@/Canvas/TimeUpPanel/Restart:Button", "@/Canvas/TimeUpPanel/MainMenu:Button"]}],
+    "CompletePannel": [{"type": "OpenAppChecker"}],
+}
+
+
+def with_ad_widgets(node):
+    if node.get("name") in AD_WIDGETS:
+        node.setdefault("components", []).extend(json.loads(json.dumps(AD_WIDGETS[node["name"]])))
+    for child in node.get("children", []):
+        with_ad_widgets(child)
+    return node
 
 
 def bus_overrides(i):
@@ -1092,6 +1129,7 @@ def test_track():
             loop.append(inst("RoadJunction", "Corner_%d_%d" % (x, z), [x, 0, z]))
     kids.append(obj("Track", children=loop))
     kids.append(obj("Ground", [0, -0.5, 40], None, [600, 1, 600], [{"type": "BoxCollider"}]))
+    kids.append(edge_walls(-300, 300, -260, 340))
     kids.append(obj("Grass", [0, 0, 40], None, [60, 1, 60], [mesh("Plane", "GrassGround")]))
     kids.append(obj("Ramp", [60, 0.9, 40], [-8, 0, 0], [10, 0.4, 14],
                     [mesh("Box", "Concrete"), {"type": "BoxCollider"}]))

@@ -494,23 +494,48 @@ def settings_panel():
         "mobileControll": [box_path + "/Controls/Buttons", box_path + "/Controls/Wheel"],
         "controllnewSpriteTouchScreen": "choice_buttons_on", "controlloldSpriteTouchScreen": "choice_buttons_off",
         "controllnewSpriteStreeing": "choice_wheel_on", "controlloldSpriteStreeing": "choice_wheel_off"})
+    # The face shows the graphics choice; a press steps to the next one.
+    quality = obj("Quality", comps=[rt((0, 1), (1, 1), (0, -460), (-60, 64)),
+                                    {"type": "GraphicsQuality", "label": box_path + "/Quality/Choice/Label:Text"}],
+                  children=[
+        picture("Icon", "icon_camera", LEFT, (34, 0), (40, 40), color=SOFT),
+        label("Name", "GRAPHICS", 24, LEFT, (150, 0), (180, 40), align="MiddleLeft"),
+        button("Choice", "AUTO", "gauge", RIGHT, (-110, 0), (200, 62), BLUE,
+               [binding(box_path + "/Quality", "GraphicsQuality", "NextQuality")], font=26)])
     privacy = button("Privacy", "PRIVACY", "shield", BOTTOM, (0, 52), (240, 60), GREY,
                      [set_active("@/Canvas/PPanel", True)], font=22)
     box_ = panel_box("Box", (760, 600), title="SETTINGS", close=[menu_action("SettingsOff")], children=[
         sound, slider("Music", -188, "MUSIC", "music"), slider("Effects", -262, "EFFECTS", "sound_on"), controls,
-        # Room for one more row above the privacy link.
-        privacy])
+        quality, privacy])
     box_["components"].append({"type": "MusicControll", "_mixer": "MainMixer",
                                "_Musicslider": box_path + "/Music/Slider:Slider",
                                "_Sfxslider": box_path + "/Effects/Slider:Slider"})
     return modal("SeetingPanel", box_)
 
 
+# Games of the maker shown on the way out (BannerRandom): a fixed list, not remote switches.
+QUIT_PROMOTIONS = ["Kestivo", "Lumbrant", "Yondrel"]
+
+
+def quit_promotion():
+    """A promoted game's picture, another every 3 seconds; a press opens its store page."""
+    ads = [{"NativeAD": "promo_%s_native" % game.lower(), "ADPackageName": "com.coachline.promo." + game.lower()}
+           for game in QUIT_PROMOTIONS]
+    badge = obj("Badge", comps=[rt((0, 1), (0, 1), (6, -6), (44, 26), (0, 1)),
+                                image("Rounded", (1.0, 0.8, 0.2, 1), raycast=False)],
+                children=[label("Text", "Ad", 16, color=(0.1, 0.1, 0.12, 1), shadow=False)])
+    return obj("Promotion", comps=[
+        rt(CENTER[0], CENTER[1], (0, 6), (300, 250)), image(ads[0]["NativeAD"]),
+        {"type": "Button", "onClick": [binding("@/Canvas/QuitPanel/Box/Promotion", "BannerRandom", "RateLinks")]},
+        {"type": "BannerRandom", "Ads": ads}], children=[badge])
+
+
 def quit_panel():
-    box_ = panel_box("Box", (560, 320), title="LEAVE THE GAME?", children=[
-        paragraph("Message", "Your coins and buses are saved.", 24, ((0, 0.5), (1, 0.5)), (0, 30), (-80, 50)),
-        button("Yes", "QUIT", "power", BOTTOM, (-125, 66), (220, 80), RED, [menu_action("ExitYes")]),
-        button("No", "STAY", "play", BOTTOM, (125, 66), (220, 80), GREEN, [menu_action("ExitNo")])])
+    box_ = panel_box("Box", (600, 560), title="LEAVE THE GAME?", children=[
+        paragraph("Message", "Your coins and buses are saved.", 24, ((0, 0.5), (1, 0.5)), (0, 165), (-80, 40)),
+        quit_promotion(),
+        button("Yes", "QUIT", "power", BOTTOM, (-125, 62), (220, 80), RED, [menu_action("ExitYes")]),
+        button("No", "STAY", "play", BOTTOM, (125, 62), (220, 80), GREEN, [menu_action("ExitNo")])])
     return modal("QuitPanel", box_)
 
 
@@ -920,8 +945,32 @@ def services():
     return inst("Services", "Services")
 
 
+def ads_controller():
+    # The run's ads controller, there before the chain raises AdsInit; a later copy removes itself.
+    return inst("AdsController", "AdsController")
+
+
+# The advertisement widgets of the menu's panels (docs/ads.md): the full-screen panels
+# hold the banner back while they are open.
+AD_WIDGETS = {
+    "StorePanel": [{"type": "OpenAppChecker"}],
+    "LevelSelectionPanel": [{"type": "OpenAppChecker"}],
+    "ShopPanel": [{"type": "OpenAppChecker"}],
+    "DailyRewardsPanel": [{"type": "OpenAppChecker"}],
+}
+
+
+def with_ad_widgets(node):
+    if node.get("name") in AD_WIDGETS:
+        node.setdefault("components", []).extend(copy.deepcopy(AD_WIDGETS[node["name"]]))
+    for child in node.get("children", []):
+        with_ad_widgets(child)
+    return node
+
+
 def main_menu():
-    return {"objects": [controller(), sound_manager(), services(), daily_reward(), garage_set(), canvas()]}
+    return {"objects": [controller(), sound_manager(), services(), ads_controller(), daily_reward(), garage_set(),
+                        with_ad_widgets(canvas())]}
 
 
 # ---------------------------------------------------------------------------------------------

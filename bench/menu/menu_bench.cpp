@@ -50,21 +50,43 @@ void BM_MenuFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameHeadless)->Unit(benchmark::kMicrosecond);
 
+// Times frames that are each drawn and waited for, after `warmUp` of them.
+Renderer& timeDrawnFrames(benchmark::State& state, Application& app, int warmUp) {
+  Renderer& renderer = *app.engine().subsystem<Renderer>();
+  auto frame = [&] {
+    app.engine().runFrames(1);
+    renderer.finish();
+  };
+  for (int i = 0; i < warmUp; ++i) frame();
+  for (auto _ : state) frame();
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  return renderer;
+}
+
 // Every frame drawn at 1280x720 and waited for.
 void BM_MenuFrame1280x720(benchmark::State& state) {
   auto app = menuGame(false);
-  Renderer* renderer = app->engine().subsystem<Renderer>();
-  app->engine().runFrames(30);
-  renderer->finish();
-  for (auto _ : state) {
-    app->engine().runFrames(1);
-    renderer->finish();
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draw_calls"] = renderer->stats().drawCalls;
+  state.counters["draw_calls"] = timeDrawnFrames(state, *app, 30).stats().drawCalls;
 }
 BENCHMARK(BM_MenuFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The garage open (its camera turns around the bus, so every frame is drawn) at 1280x720:
+// arg 0 at full resolution on a manual clock, arg 1 on a real clock at the render scale the
+// renderer chooses from the frame times.
+void BM_GarageFrame1280x720(benchmark::State& state) {
+  const bool automatic = state.range(0) == 1;
+  auto app = menuGame(false, !automatic);
+  app->console().execute("click /Canvas/MenuPanel/Garage");
+  // Long enough a warm-up for the scale to settle.
+  state.counters["scale"] = timeDrawnFrames(state, *app, 240).renderScale();
+}
+BENCHMARK(BM_GarageFrame1280x720)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 // A frame with the daily-reward panel open: its rules and caption are refreshed every frame.
 void BM_MenuFrameDailyRewardOpen(benchmark::State& state) {
@@ -74,6 +96,32 @@ void BM_MenuFrameDailyRewardOpen(benchmark::State& state) {
   for (auto _ : state) app->engine().runFrames(1);
 }
 BENCHMARK(BM_MenuFrameDailyRewardOpen)->Unit(benchmark::kMicrosecond);
+
+// The menu's frame once the advertisements have started, the banner up; and with an
+// interstitial over it (the overlay's countdown is refreshed every frame).
+void BM_MenuFrameWithTheBannerUp(benchmark::State& state) {
+  auto app = menuGame(true);
+  app->console().execute("services wait 5");
+  app->console().execute("advance 3");
+  state.counters["banner"] =
+      app->console().execute("find /Platform/Banner/Ad").find("\"activeInHierarchy\":true") !=
+      std::string::npos;
+  for (auto _ : state) app->engine().runFrames(1);
+}
+BENCHMARK(BM_MenuFrameWithTheBannerUp)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameWithAnInterstitialUp(benchmark::State& state) {
+  auto app = menuGame(true);
+  app->console().execute("services wait 5");
+  app->console().execute("advance 3");
+  app->console().execute("call /AdsController AdsController ShowInterstitial");
+  app->engine().runFrames(2);
+  state.counters["shown"] = app->console()
+                                .execute("find /Platform/FullScreenAd/Picture")
+                                .find("\"activeInHierarchy\":true") != std::string::npos;
+  for (auto _ : state) app->engine().runFrames(1);
+}
+BENCHMARK(BM_MenuFrameWithAnInterstitialUp)->Unit(benchmark::kMicrosecond);
 
 // The frame in which a level comes in behind the loading screen: the parse is done on a worker
 // during the screen's time, so this frame pays for building the play scene (and the menu's

@@ -11,7 +11,8 @@ namespace cl {
 // What the command line asked for.
 struct AppOptions {
   bool headless = false;
-  std::filesystem::path dataDir;  // empty: no usable folder, the store lives in memory
+  std::filesystem::path dataDir;   // empty: no usable folder, the store lives in memory
+  std::filesystem::path cacheDir;  // what the game makes once and keeps (music); empty: none
   std::filesystem::path assetDir;
   std::optional<std::filesystem::path> servicesFile;
   // The checked environment of servicesFile (else of the assets' services/default.json), as

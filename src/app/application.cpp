@@ -1,10 +1,8 @@
 #include "app/application.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iostream>
-#include <thread>
 #include <vector>
 
 #include "app/console.h"
@@ -53,6 +51,7 @@ void Application::install() {
   GameSetup setup;
   setup.headless = options_.headless;
   setup.dataDir = options_.dataDir;
+  setup.cacheDir = options_.cacheDir;
   setup.width = options_.width;
   setup.height = options_.height;
   setup.fullscreen = options_.fullscreen;
@@ -97,19 +96,11 @@ int Application::run(std::istream& in, std::ostream& out, const std::atomic<bool
 }
 
 int Application::runRealLoop(const std::atomic<bool>* interrupted) {
-  using Clock = std::chrono::steady_clock;
-  // Without a renderer to wait for the display, frames are paced here.
-  constexpr auto kFrame = std::chrono::microseconds(16667);
-  auto next = Clock::now();
+  Renderer& renderer = *engine_->subsystem<Renderer>();
   while (!engine_->quitRequested()) {
     if (interrupted && interrupted->load()) engine_->quit();
     engine_->frame();
-    next += kFrame;
-    auto now = Clock::now();
-    if (next < now)
-      next = now;
-    else
-      std::this_thread::sleep_until(next);
+    renderer.pace();  // the frame cap, unless the display's refresh paces the frames
   }
   return 0;
 }

@@ -28,6 +28,15 @@ std::filesystem::path defaultDataDir(const Environment& env) {
   return {};
 }
 
+std::filesystem::path defaultCacheDir(const Environment& env) {
+  if (auto xdg = env("XDG_CACHE_HOME");
+      xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute())
+    return std::filesystem::path(*xdg) / "coachline";
+  if (auto home = env("HOME"); home && !home->empty())
+    return std::filesystem::path(*home) / ".cache" / "coachline";
+  return {};
+}
+
 CommandLine parseCommandLine(int argc, const char* const* argv, const Environment& env) {
   CommandLine out;
   AppOptions& o = out.options;
@@ -79,6 +88,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const Environmen
     return out;
   }
   o.dataDir = dataDir.empty() ? defaultDataDir(env) : std::filesystem::path(dataDir);
+  o.cacheDir = defaultCacheDir(env);
   o.assetDir = assetDir;
   if (!services.empty()) o.servicesFile = services;
   if (!script.empty()) o.script = script;

@@ -23,6 +23,8 @@ std::optional<std::string> processEnvironment(const char* name);
 CommandLine parseCommandLine(int argc, const char* const* argv,
                              const Environment& env = processEnvironment);
 std::filesystem::path defaultDataDir(const Environment& env);
+// $XDG_CACHE_HOME/coachline, else $HOME/.cache/coachline; empty when neither is set.
+std::filesystem::path defaultCacheDir(const Environment& env);
 
 // Reads and checks the services file (--services, else the assets' services/default.json) into
 // the options. False, with a message naming the file (and the line, for text that is not

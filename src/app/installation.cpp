@@ -13,6 +13,7 @@
 #include "platform/render/render_setup.h"
 #include "platform/services/analytics_log.h"
 #include "platform/services/application_services.h"
+#include "platform/services/consent_information.h"
 #include "platform/services/crash_reporter.h"
 #include "platform/services/os_bridge.h"
 #include "platform/services/remote_config.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ui.h"
 #include "play/play_types.h"
 #include "services/service_types.h"
+#include "state/saved_keys.h"
 #include "state/state_types.h"
 #include "vehicle/vehicle_condition_types.h"
 #include "vehicle/vehicle_prop_types.h"
@@ -54,12 +56,15 @@ void installServices(Engine& e, const GameSetup& setup) {
     AnalyticsLog::install(e, setup.dataDir);
   RemoteConfig::install(e, setup.dataDir);
   CrashReporter::install(e, setup.dataDir);
+  ConsentInformation::install(e, setup.dataDir);
   installServiceAssets(e);
+  installAdvertisements(e);
 }
 
 }  // namespace
 
 void installGame(Engine& e, const GameSetup& setup) {
+  e.assets().setCacheDir(setup.cacheDir);  // before the subsystems that make assets
   if (setup.dataDir.empty()) {
     SettingsService::installInMemory(e);
   } else {
@@ -74,6 +79,8 @@ void installGame(Engine& e, const GameSetup& setup) {
   if (setup.width) render.width = *setup.width;
   if (setup.height) render.height = *setup.height;
   render.fullscreen = setup.fullscreen;
+  // The player's graphics choice; none lets the frame times choose the render scale.
+  render.renderScale = read(settings(e), keys::kRenderScale);
   Renderer& renderer = installRenderer(e, render);
   Input& input =
       installInput(e, setup.headless ? InputBackendKind::Injected : InputBackendKind::Sdl);

@@ -11,8 +11,9 @@ class TypeRegistry;
 // How a run of the game is set up: the application fills it from the command line, and the
 // tests that play the game take the headless form with a store in memory.
 struct GameSetup {
-  bool headless = true;           // no window, no audio device, injected input
-  std::filesystem::path dataDir;  // settings, analytics queue, crash reports; empty: in memory
+  bool headless = true;            // no window, no audio device, injected input
+  std::filesystem::path dataDir;   // settings, analytics queue, crash reports; empty: in memory
+  std::filesystem::path cacheDir;  // what the game makes once and keeps (music); empty: nowhere
   std::optional<int> width;
   std::optional<int> height;
   bool fullscreen = false;

@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/enum_names.h"
 #include "platform/services/application_services.h"
+#include "platform/services/mobile_ads.h"
 #include "platform/services/os_bridge.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/services_environment.h"
@@ -40,6 +41,15 @@ Reply toasts(Engine& engine, const Args& a) {
   if (OsBridge* bridge = engine.subsystem<OsBridge>())
     for (const OsBridge::Toast& t : bridge->toasts()) list.push_back(t.text);
   return Reply::success({{"toasts", std::move(list)}});
+}
+
+Reply ads(Engine& engine, const Args& a) {
+  if (a.size() != 1) return a.usageError();
+  Json list = Json::array();
+  if (MobileAds* library = engine.subsystem<MobileAds>())
+    for (const MobileAds::Record& r : library->records())
+      list.push_back({{"unit", enumName(r.unit)}, {"event", r.event}});
+  return Reply::success({{"ads", std::move(list)}});
 }
 
 Reply remote(Engine& engine, const Args& a) {
@@ -74,7 +84,8 @@ Reply wait(Engine& engine, const Args& a) {
 
 const std::map<std::string, Subcommand, std::less<>>& subcommands() {
   static const std::map<std::string, Subcommand, std::less<>> table = {
-      {"set", setValue}, {"urls", urls}, {"toasts", toasts}, {"remote", remote}, {"wait", wait}};
+      {"set", setValue}, {"urls", urls},     {"toasts", toasts},
+      {"ads", ads},      {"remote", remote}, {"wait", wait}};
   return table;
 }
 
@@ -84,7 +95,7 @@ void addServicesCommands(Console& console) {
   Engine& engine = console.engine();
   console.addCommand(
       "services",
-      "services | services set PATH JSON | services urls | services toasts | "
+      "services | services set PATH JSON | services urls | services toasts | services ads | "
       "services remote | services wait MAXSECONDS",
       [&engine](const Args& a) {
         if (a.size() == 0)

@@ -10,5 +10,7 @@ void registerServiceTypes(TypeRegistry& registry);
 // The shared data assets the services read: the event assets (assets/events/) and the remote
 // switches (assets/remote/).
 void installServiceAssets(Engine& engine);
+// The gate through which the play scene and the menus reach the run's ads controller.
+void installAdvertisements(Engine& engine);
 
 }  // namespace cl

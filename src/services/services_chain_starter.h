@@ -9,7 +9,10 @@ namespace cl {
 
 // A scene helper that starts the services chain: on start it raises FirebaseInit, once per run
 // of the program, however often its scene is entered. The chain's handlers subscribe when they
-// are enabled, which is before any start.
+// are enabled, which is before any start. Standing in for the start-up scenes until they
+// exist, once the advertisements have started it also shows the banner (loaded hidden) and
+// asks for the rewarded advertisement and the medium rectangle (loaded hidden), as the splash
+// and RequestRemainingAds do.
 class ServicesChainStarter : public Behaviour {
  public:
   AssetRef<FirebaseInit> OnFirebaseAddedEvent;
@@ -17,6 +20,9 @@ class ServicesChainStarter : public Behaviour {
 
   static void reflect(TypeBuilder<ServicesChainStarter>& t);
   void onStart() override;
+
+ private:
+  Routine requestRemainingAdsOnceStarted();
 };
 
 }  // namespace cl

@@ -2,7 +2,7 @@
 
 #include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
-#include "platform/services/ads_gate.h"
+#include "services/ads_controller.h"
 
 namespace cl {
 
@@ -27,20 +27,18 @@ void WatchVideo::onDestroy() {
 }
 
 void WatchVideo::ShowWatchVideo() {
-  AdsGate* ads = AdsGate::of(engine());
+  AdsController* ads = AdsController::Instance(engine());
   if (!ads || !ads->IsRewaredVideo()) return;
   startRoutine(showAfterCurtain());
 }
 
 Routine WatchVideo::showAfterCurtain() {
-  AdsGate* ads = AdsGate::of(engine());
-  Ref<WatchVideo> self(this);
-  ads->AddRewardEvent([self] {
-    if (WatchVideo* w = self.get()) w->RewadFunction.invoke();
-  });
-  ads->showRewardedLoading();
+  if (AdsController* ads = AdsController::Instance(engine())) {
+    ads->AddRewardEvent(RewadFunction);
+    AdsController::raise(ads->_RewardedLoading);
+  }
   co_await waitRealSeconds(3.0f);
-  if (AdsGate* still = AdsGate::of(engine())) still->ShowRewaredVideo();
+  if (AdsController* ads = AdsController::Instance(engine())) ads->ShowRewaredVideo();
 }
 
 }  // namespace cl

@@ -6,9 +6,9 @@
 
 namespace cl {
 
-// A button that plays a rewarded video and, once the player has earned it, runs the reward set
-// in the scene. With no rewarded video to show (no advertisement side, none loaded) a press does
-// nothing: a reward is never handed out without the video.
+// A button that plays a rewarded video and, once the player has watched it to its end, runs the
+// reward set in the scene (the rewarded unit invokes it). With no rewarded video ready a press
+// does nothing: a reward is never handed out without the video.
 class WatchVideo : public Behaviour {
  public:
   Ref<Button> WatchVideoButton;  // the button on this object when not set

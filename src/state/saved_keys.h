@@ -59,6 +59,9 @@ inline constexpr FloatKey kRestart{"Restart", 1.0f};
 inline constexpr IntKey kIndex{"Index", 0};                          // created as 0 when absent
 inline constexpr IntKey kControllerSeeting{"ControllerSeeting", 0};  // 0 buttons, 2 wheel
 
+// Graphics: the 3D view's share of the window's resolution; 0 follows the frame times.
+inline constexpr FloatKey kRenderScale{"RenderScale", 0.0f};
+
 // Daily reward
 inline constexpr IntKey kCurrentStreak{"currentStreak", 0};
 // ISO-8601 UTC text ("2026-12-24T15:04:05Z"); empty: never claimed.

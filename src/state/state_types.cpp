@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "state/game_manager.h"
+#include "state/graphics_quality.h"
 #include "state/music_controll.h"
 #include "state/singleton_quit_guard.h"
 #include "state/sound_manager.h"
@@ -12,6 +13,7 @@ void registerStateTypes(TypeRegistry& registry) {
   registry.add<GameManager>("GameManager");
   registry.add<SoundManager>("SoundManager");
   registry.add<MusicControll>("MusicControll");
+  registry.add<GraphicsQuality>("GraphicsQuality");
 }
 
 void installStateSubsystems(Engine& engine) {

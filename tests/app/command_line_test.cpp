@@ -81,6 +81,24 @@ TEST(CommandLineTest, DataFolderDefaultsFollowTheEnvironment) {
   }
 }
 
+TEST(CommandLineTest, CacheFolderFollowsTheEnvironment) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::string want;
+  };
+  const Case cases[] = {
+      {{{"XDG_CACHE_HOME", "/c"}, {"HOME", "/home/p"}}, "/c/coachline"},
+      {{{"XDG_CACHE_HOME", "relative"}, {"HOME", "/home/p"}}, "/home/p/.cache/coachline"},
+      {{{"HOME", "/home/p"}}, "/home/p/.cache/coachline"},
+      {{}, ""},  // nowhere: what the game makes is made again each run
+  };
+  for (const Case& c : cases) {
+    CommandLine r = parse({"--data-dir", "/mine"}, c.env);
+    ASSERT_TRUE(r.run) << r.message;
+    EXPECT_EQ(r.options.cacheDir, c.want);
+  }
+}
+
 TEST(CommandLineTest, RejectsBadOptionsWithAMessage) {
   struct Case {
     std::vector<std::string> args;

@@ -4,6 +4,7 @@
 #include "app/services_commands.h"
 #include "platform/packages/webview/ui_thread.h"
 #include "platform/services/application_services.h"
+#include "platform/services/full_screen_ad.h"
 #include "platform/services/os_bridge.h"
 #include "platform/services/remote_config.h"
 #include "support/services_fixture.h"
@@ -63,6 +64,16 @@ TEST_F(ServicesCommandsTest, ShowsAndChangesTheEnvironmentAndWhatTheClientsDid) 
   EXPECT_EQ(remote["lastFetchStatus"], "Success");
   EXPECT_EQ(remote["active"], Json::parse(R"({"Banner": false})"));
   EXPECT_TRUE(remote["fetchTime"].is_string());
+
+  // What the simulated network was asked and did, by unit; an ad kind of its own answer.
+  EXPECT_EQ(answer("services ads")["ads"], Json::array());
+  EXPECT_EQ(answer("services set ads.interstitial.fill 0")["ok"], true);
+  FullScreenAd::load(engine(), AdKind::Interstitial, "u", AdRequest{}, nullptr);
+  engine().advance(0.5);
+  EXPECT_EQ(answer("services ads")["ads"],
+            Json::parse(R"([{"unit": "interstitial", "event": "request"},
+                            {"unit": "interstitial", "event": "failed"}])"));
+  EXPECT_EQ(answer("services set ads.video.fill 0")["ok"], false);
 }
 
 }  // namespace

@@ -74,14 +74,14 @@ TEST_F(ServicesEndToEndTest, TheGameRunsTheChainFollowsTheServerAndReportsItsCra
   std::vector<std::string> chain;
   for (const std::string& l : logLines(*game))
     if (l.find("Trigger") != std::string::npos) chain.push_back(l);
-  EXPECT_EQ(chain,
-            (std::vector<std::string>{"Firebase Trigger", "FirebaseRemote Trigger",
-                                      "FirebaseCrashlytics Trigger", "FirebaseAnalytics Trigger"}));
+  EXPECT_EQ(chain, (std::vector<std::string>{
+                       "Firebase Trigger", "FirebaseRemote Trigger", "FirebaseCrashlytics Trigger",
+                       "FirebaseAnalytics Trigger", "AdsController Trigger"}));
   EXPECT_EQ(ask(*game, "services remote")["remote"]["active"]["VersionUpdate"], 1.3);
 
   // The switches hold the server's values: version 1.2 is older than the published 1.3.
-  const std::string panel = "/Services/UpdateCanvas/UpdatePanel";
-  ask(*game, "call /Services/UpdateCanvas VersionUpdater IsUpdateVersionAvailable");
+  const std::string panel = "/AdsController/AdsCanvas/UpdatePanel/Dialog";
+  ask(*game, "call /AdsController AdsController IsUpdateVersionAvailable");
   EXPECT_EQ(ask(*game, "find " + panel)["active"], true);
 
   // A value changed on the server reaches the running game.
@@ -89,7 +89,7 @@ TEST_F(ServicesEndToEndTest, TheGameRunsTheChainFollowsTheServerAndReportsItsCra
   ASSERT_TRUE(waitForLog(*game, "Updated keys: VersionUpdate"));
   ASSERT_TRUE(waitForLog(*game, "Last fetch time"));
   ask(*game, "services wait 2");
-  ask(*game, "call /Services/UpdateCanvas VersionUpdater IsUpdateVersionAvailable");
+  ask(*game, "call /AdsController AdsController IsUpdateVersionAvailable");
   EXPECT_EQ(ask(*game, "find " + panel)["active"], false);
 
   // Events reach the collector: the menu's start, and one sent to the service now.

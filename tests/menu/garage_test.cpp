@@ -116,12 +116,14 @@ struct ServiceSink : AnalyticsService {
 
 TEST_F(GarageTest, PlaySavesTheVehicleAndOpensTheSelectionAfterTheAdvertisementWhenThereIsOne) {
   open({});
+  engine().destroy(&at("/AdsController"));  // no ads controller in this run
+  step();
   auto sink = std::make_unique<ServiceSink>();
   ServiceSink& service = *sink;
   engine().addSubsystem<AnalyticsService>(std::move(sink));
   garage().OnPlay();
   EXPECT_EQ(store().getInt("VehicleNumber", -1), 0);
-  EXPECT_TRUE(shown("/Canvas/LevelSelectionPanel"));  // no ads side: at once
+  EXPECT_TRUE(shown("/Canvas/LevelSelectionPanel"));  // no ads controller: at once
   EXPECT_FALSE(shown(kPanel));
   EXPECT_EQ(service.sent, std::vector<std::string>{"Go_To_Mode_Selection"});
   for (const auto& e : events()) EXPECT_NE(e, "Go_To_Mode_Selection");  // the service's alone

@@ -18,6 +18,7 @@
 #include "platform/services/wall_clock.h"
 #include "platform/store/settings_service.h"
 #include "state/saved_keys.h"
+#include "support/served_switches.h"
 
 namespace cl::test {
 
@@ -44,6 +45,7 @@ class MenuTest : public ::testing::Test {
     o.dataDir = dataDir_;
     app_ = std::make_unique<Application>(o);
     for (const auto& [key, value] : saved) store().setInt(key, value);
+    test::switchOffCrossPromotionInterstitial(engine());
     if (pinnedUtc_) WallClock::of(engine()).setUtcNow(*pinnedUtc_);
     ASSERT_TRUE(engine().loadSceneNow("MainMenu"));
     step();

@@ -11,6 +11,7 @@
 #include "platform/services/remote_config.h"
 #include "platform/services/service_app.h"
 #include "play/analytics.h"
+#include "services/ads_controller.h"
 #include "services/firebase_handler.h"
 #include "services/firebase_remote_handler.h"
 #include "services/remote_config_ads_data.h"
@@ -220,9 +221,11 @@ TEST_F(ServicesChainTest, TheUpdatePanelComparesVersionsWhateverTheLocale) {
   } guard;
   if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
   startServices();
+  // The panel stands in the ads controller's template, which asks it.
+  AdsController& ads = *AdsController::Instance(engine());
   VersionUpdater& updater =
-      *engine().find("/Services/UpdateCanvas")->getComponent<VersionUpdater>();
-  SceneObject& panel = *engine().find("/Services/UpdateCanvas/UpdatePanel");
+      *engine().find("/AdsController/AdsCanvas/UpdatePanel")->getComponent<VersionUpdater>();
+  SceneObject& panel = *engine().find("/AdsController/AdsCanvas/UpdatePanel/Dialog");
   struct Case {
     const char* version;
     double remote;
@@ -237,8 +240,9 @@ TEST_F(ServicesChainTest, TheUpdatePanelComparesVersionsWhateverTheLocale) {
     switches().UpdateVersionStatus(c.remote);
     panel.setActive(c.shownBefore);
     engine().log().clear();
-    updater.IsUpdateVersionAvailable();
+    ads.IsUpdateVersionAvailable();
     EXPECT_EQ(panel.activeSelf(), c.shownAfter) << c.version << " vs " << c.remote;
+    EXPECT_EQ(errorsContaining("Call Version Update"), 1);
     EXPECT_EQ(errorsContaining("No Version Update"), 1);
     bool parsedLogged = false;  // the version read, logged as a number
     for (const LogLine& l : engine().log().lines()) parsedLogged = parsedLogged || l.text == "1.2";

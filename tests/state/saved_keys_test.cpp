@@ -47,6 +47,7 @@ TEST(SavedKeysTest, CatalogueNamesTypesAndDefaults) {
       row("Restart", 1.0f, kRestart),
       row("Index", 0, kIndex),
       row("ControllerSeeting", 0, kControllerSeeting),
+      row("RenderScale", 0.0f, kRenderScale),
       row("currentStreak", 0, kCurrentStreak),
       row("lastClaimTime", std::string(), kLastClaimTime),
       row("DailyRewardPending", 0, kDailyRewardPending),

@@ -26,6 +26,9 @@ class AudioBackend {
   virtual const char* name() const = 0;
   // Starts pulling sound from `mixer`; false (and `error`) when there is no device.
   virtual bool start(VoiceMixer& mixer, std::string* error) = 0;
+  // Why a device that start() left to open in the background could not be opened, once; empty
+  // while it opens, once it is open, and for backends that open at once.
+  virtual std::string takeStartError() { return {}; }
   virtual void stop() = 0;
   virtual void setPaused(bool paused) = 0;
   virtual bool paused() const = 0;

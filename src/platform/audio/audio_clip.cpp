@@ -1,7 +1,10 @@
 #include "platform/audio/audio_clip.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "platform/audio/audio_decoder.h"
 
@@ -51,14 +54,22 @@ std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name,
   return fromPcm(std::move(name), toS16(stereo));
 }
 
-std::shared_ptr<AudioClip> AudioClip::generated(std::string name, float seconds,
-                                                Generator generate) {
+std::shared_ptr<AudioClip> AudioClip::generated(std::string name, float seconds, Generator generate,
+                                                std::filesystem::path keptIn) {
   auto clip = std::make_shared<AudioClip>();
   clip->setName(std::move(name));
   clip->state_ = AudioLoadState::Loaded;
   clip->frameHint_ = static_cast<std::uint32_t>(std::max(0.0f, seconds) * kSampleRate);
   clip->generator_ = std::move(generate);
+  clip->keptIn_ = std::move(keptIn);
   return clip;
+}
+
+void AudioClip::prepareInBackground() {
+  std::lock_guard lock(mutex_);
+  if (pcm_ || !generator_ || worker_.joinable()) return;
+  // The clip joins the worker when it goes, so the worker may use it until then.
+  worker_ = std::thread([this] { makeSamples(); });
 }
 
 std::shared_ptr<AudioClip> AudioClip::decode(const std::filesystem::path& file) {
@@ -126,15 +137,87 @@ float AudioClip::length() const {
   return static_cast<float>(frames()) / kSampleRate;
 }
 
-std::shared_ptr<const AudioPcm> AudioClip::pcm() const {
-  std::lock_guard lock(mutex_);
-  if (!pcm_ && generator_) {
-    auto pcm = std::make_shared<AudioPcm>();
-    pcm->samples = toS16(generator_());
-    generator_ = nullptr;
-    frameHint_ = pcm->frames();
-    pcm_ = std::move(pcm);
+namespace {
+
+// A kept clip's file: this tag, the frame count, then the frames as little-endian 16-bit
+// stereo samples. A file that does not hold exactly that is made again.
+constexpr char kKeptTag[8] = {'C', 'L', 'P', 'C', 'M', '0', '0', '1'};
+
+std::shared_ptr<AudioPcm> readKept(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char tag[8] = {};
+  unsigned char count[4] = {};
+  if (!in.read(tag, 8) || !std::equal(tag, tag + 8, kKeptTag) ||
+      !in.read(reinterpret_cast<char*>(count), 4))
+    return nullptr;
+  const std::uint32_t frames =
+      count[0] | count[1] << 8 | count[2] << 16 | static_cast<std::uint32_t>(count[3]) << 24;
+  std::error_code ec;
+  if (std::filesystem::file_size(file, ec) != 12 + static_cast<std::uintmax_t>(frames) * 4 || ec)
+    return nullptr;
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(frames) * 4);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    return nullptr;
+  auto pcm = std::make_shared<AudioPcm>();
+  pcm->samples.resize(bytes.size() / 2);
+  for (std::size_t i = 0; i < pcm->samples.size(); ++i)
+    pcm->samples[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  return pcm;
+}
+
+// Written beside the file and renamed over it, so that a reader (another run) never sees half.
+void writeKept(const std::filesystem::path& file, const AudioPcm& pcm) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  const auto part = file.string() + "." + std::to_string(::getpid()) + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    const std::uint32_t frames = pcm.frames();
+    std::vector<unsigned char> bytes(kKeptTag, kKeptTag + 8);
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.push_back(static_cast<unsigned char>(frames >> shift));
+    for (std::int16_t s : pcm.samples) {
+      const auto u = static_cast<std::uint16_t>(s);
+      bytes.push_back(static_cast<unsigned char>(u));
+      bytes.push_back(static_cast<unsigned char>(u >> 8));
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      out.close();
+      std::filesystem::remove(part, ec);
+      return;  // a full or read-only disk: the samples are made again next time
+    }
   }
+  std::filesystem::rename(part, file, ec);
+  if (ec) std::filesystem::remove(part, ec);
+}
+
+}  // namespace
+
+void AudioClip::makeSamples() const {
+  std::lock_guard making(making_);
+  Generator generate;
+  {
+    std::lock_guard lock(mutex_);
+    if (pcm_ || !generator_) return;
+    generate = generator_;
+  }
+  std::shared_ptr<AudioPcm> pcm = keptIn_.empty() ? nullptr : readKept(keptIn_);
+  if (!pcm) {
+    pcm = std::make_shared<AudioPcm>();
+    pcm->samples = toS16(generate());
+    if (!keptIn_.empty()) writeKept(keptIn_, *pcm);
+  }
+  std::lock_guard lock(mutex_);
+  generator_ = nullptr;
+  frameHint_ = pcm->frames();
+  pcm_ = std::move(pcm);
+}
+
+std::shared_ptr<const AudioPcm> AudioClip::pcm() const {
+  makeSamples();
+  std::lock_guard lock(mutex_);
   return state_ == AudioLoadState::Loaded ? pcm_ : nullptr;
 }
 

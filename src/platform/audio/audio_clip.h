@@ -31,8 +31,13 @@ class AudioClip : public Asset {
 
   static std::shared_ptr<AudioClip> fromPcm(std::string name, std::vector<std::int16_t> stereo);
   static std::shared_ptr<AudioClip> fromFloat(std::string name, const std::vector<float>& stereo);
-  // Made on first use, so that unused generated sounds cost nothing.
-  static std::shared_ptr<AudioClip> generated(std::string name, float seconds, Generator generate);
+  // Made on first use, so that unused generated sounds cost nothing. With a `keptIn` file the
+  // samples are made once: read from the file when it holds them, else made and written there.
+  static std::shared_ptr<AudioClip> generated(std::string name, float seconds, Generator generate,
+                                              std::filesystem::path keptIn = {});
+  // A generated clip starts making its samples on a worker now; a play before they are done
+  // waits for them.
+  void prepareInBackground();
   // Decodes now; the clip is Loaded or Failed (error() names the file).
   static std::shared_ptr<AudioClip> decode(const std::filesystem::path& file);
   // A file path or a "file://" address, decoded in the background.
@@ -48,6 +53,8 @@ class AudioClip : public Asset {
 
  private:
   void finish(std::shared_ptr<const AudioPcm> pcm, std::string error);
+  // Makes a generated clip's samples unless they are there (or being made: then it waits).
+  void makeSamples() const;
 
   mutable std::mutex mutex_;
   AudioLoadState state_ = AudioLoadState::Unloaded;
@@ -56,6 +63,8 @@ class AudioClip : public Asset {
   std::string source_;
   mutable std::uint32_t frameHint_ = 0;
   mutable Generator generator_;
+  std::filesystem::path keptIn_;
+  mutable std::mutex making_;  // held while a generated clip's samples are made
   std::thread worker_;
 };
 

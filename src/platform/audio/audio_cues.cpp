@@ -1,5 +1,6 @@
 #include "platform/audio/audio_cues.h"
 
+#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -210,7 +211,12 @@ struct Cue {
   const char* name;
   float seconds;
   std::vector<float> (*make)();
+  bool kept = false;  // long enough to be worth keeping in the cache folder
 };
+
+// Part of a kept clip's file name: change it whenever a kept sound's making changes, so that
+// no run plays the samples an older program made.
+constexpr const char* kKeptVersion = "1";
 
 const Cue kCues[] = {
     {"click", 0.06f, click},
@@ -225,9 +231,9 @@ const Cue kCues[] = {
     {"coins", 0.6f, coins},
     {"win", 2.0f, win},
     {"applause", 3.0f, applause},
-    {"music_1", 16.0f, music1},
-    {"music_2", 15.0f, music2},
-    {"menu_music", 17.1428571f, menuMusic},
+    {"music_1", 16.0f, music1, true},
+    {"music_2", 15.0f, music2, true},
+    {"menu_music", 17.1428571f, menuMusic, true},
 };
 
 }  // namespace
@@ -242,8 +248,18 @@ const std::vector<std::string>& generatedCueNames() {
 }
 
 void registerGeneratedCues(Assets& assets) {
-  for (const Cue& c : kCues)
-    assets.add(AudioClip::kAssetKind, c.name, AudioClip::generated(c.name, c.seconds, c.make));
+  for (const Cue& c : kCues) {
+    std::filesystem::path keptIn;
+    if (c.kept && !assets.cacheDir().empty())
+      keptIn = assets.cacheDir() / "audio" / (std::string(c.name) + "-" + kKeptVersion + ".pcm");
+    auto clip = AudioClip::generated(c.name, c.seconds, c.make, keptIn);
+    // Made the first time, the music takes a while: a worker makes it while the game starts.
+    // Once kept, it is read when first played (a few milliseconds), so unplayed tracks cost no
+    // memory.
+    std::error_code ec;
+    if (!keptIn.empty() && !std::filesystem::exists(keptIn, ec)) clip->prepareInBackground();
+    assets.add(AudioClip::kAssetKind, c.name, std::move(clip));
+  }
 }
 
 }  // namespace cl

@@ -72,6 +72,8 @@ std::uint32_t AudioSystem::start(AudioSource& source, const AssetRef<AudioClip>&
 }
 
 void AudioSystem::onFrameEnd() {
+  if (std::string error = backend_->takeStartError(); !error.empty())
+    engine_.log().warning("audio: " + error + "; sound is off");
   for (Owner& o : owners_) {
     if (!o.voice) continue;
     AudioSource* source = o.source.get();

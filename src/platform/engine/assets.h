@@ -41,23 +41,30 @@ class AssetRef {
 
 class Assets {
  public:
-  using Loader = std::function<std::shared_ptr<Asset>(Assets&, const std::string& name, std::string& error)>;
+  using Loader =
+      std::function<std::shared_ptr<Asset>(Assets&, const std::string& name, std::string& error)>;
 
   explicit Assets(std::filesystem::path root) : root_(std::move(root)) {}
 
   const std::filesystem::path& root() const { return root_; }
+  // Where assets made in code keep what they made between runs; empty (the default): nowhere.
+  // Set it before the subsystems that make such assets are installed.
+  const std::filesystem::path& cacheDir() const { return cacheDir_; }
+  void setCacheDir(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
   void addLoader(const std::string& kind, Loader loader);
   // Registers an asset made in code; it wins over files of the same name.
   void add(const std::string& kind, const std::string& name, std::shared_ptr<Asset> asset);
 
-  std::shared_ptr<Asset> load(const std::string& kind, const std::string& name, std::string* error = nullptr);
+  std::shared_ptr<Asset> load(const std::string& kind, const std::string& name,
+                              std::string* error = nullptr);
   template <class T>
   std::shared_ptr<T> load(const std::string& name, std::string* error = nullptr) {
     return std::dynamic_pointer_cast<T>(load(T::kAssetKind, name, error));
   }
 
   // Reads a file under the asset root; none when missing. Names never leave the root.
-  std::optional<std::string> readText(const std::filesystem::path& relative, std::string* error = nullptr) const;
+  std::optional<std::string> readText(const std::filesystem::path& relative,
+                                      std::string* error = nullptr) const;
   // The file for `relative` under the root, or none when the name would leave it.
   std::optional<std::filesystem::path> resolve(const std::filesystem::path& relative) const;
 
@@ -71,6 +78,7 @@ class Assets {
 
  private:
   std::filesystem::path root_;
+  std::filesystem::path cacheDir_;
   mutable std::mutex mutex_;
   std::unordered_map<std::string, Loader> loaders_;
   std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;  // "kind:name"

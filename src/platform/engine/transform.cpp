@@ -1,5 +1,7 @@
 #include "platform/engine/transform.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "platform/engine/scene_object.h"
@@ -33,7 +35,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
       Vec3 parentScale = parent_->lossyScale();
       localRotation_ = glm::normalize(glm::inverse(parentRot) * worldRot);
       localPosition_ = parent_->inverseTransformPoint(worldPos);
-      localScale_ = worldScale / glm::max(glm::abs(parentScale), Vec3(1e-9f)) * glm::sign(parentScale);
+      localScale_ =
+          worldScale / glm::max(glm::abs(parentScale), Vec3(1e-9f)) * glm::sign(parentScale);
     } else {
       localPosition_ = worldPos;
       localRotation_ = worldRot;
@@ -92,15 +95,20 @@ Transform* Transform::root() {
   return t;
 }
 
+// Writing what is there already changes nothing: code that places an object every frame where
+// it stands does not make its mirrors (physics, rendering, layout) redo their work.
 void Transform::setLocalPosition(Vec3 p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   markDirty();
 }
 void Transform::setLocalRotation(Quat q) {
+  if (q == localRotation_) return;  // before normalising: a value read from here comes back
   localRotation_ = glm::normalize(q);
   markDirty();
 }
 void Transform::setLocalScale(Vec3 s) {
+  if (s == localScale_) return;
   localScale_ = s;
   markDirty();
 }
@@ -130,7 +138,9 @@ const Mat4& Transform::localToWorld() const {
   return world_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::position() const {
+  return Vec3(localToWorld()[3]);
+}
 
 Quat Transform::rotation() const {
   updateWorld();
@@ -144,13 +154,11 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setPosition(Vec3 p) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-  markDirty();
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
 void Transform::setRotation(Quat q) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-  markDirty();
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
@@ -190,6 +198,8 @@ void Transform::lookAt(Vec3 target, Vec3 up) {
   setRotation(lookRotation(dir, up));
 }
 
-std::uint64_t Transform::changeCount() const { return changes_; }
+std::uint64_t Transform::changeCount() const {
+  return changes_;
+}
 
 }  // namespace cl

@@ -42,7 +42,12 @@ void PhysicsWorld::Impl::step(float dt) {
       r.object->transform().setPositionAndRotation(r.movePos, r.moveRot);
       r.seen = r.object->transform().changeCount();
     } else if (!r.params.kinematic && r.body->isActive()) {
+      // Only a body that moved in this step touches its Transform (and what hangs below it).
       const btTransform& t = r.body->getWorldTransform();
+      if (r.writtenOnce && t == r.written && r.seen == r.object->transform().changeCount())
+        continue;
+      r.written = t;
+      r.writtenOnce = true;
       Quat q = glm::normalize(toQuat(t.getRotation()));
       r.object->transform().setPositionAndRotation(toVec(t.getOrigin()) - q * r.params.centerOfMass,
                                                    q);

@@ -103,6 +103,8 @@ struct Rec {
   BodyParams params;
   bool massReported = false;
   Vec3 velocityBefore{0.0f};
+  btTransform written = btTransform::getIdentity();  // the pose last written to the Transform
+  bool writtenOnce = false;
   bool movePosSet = false, moveRotSet = false, moving = false;
   Vec3 movePos{0.0f};
   Quat moveRot = identityQuat();

@@ -485,7 +485,16 @@ void RaycastVehicle::stepInWorld(float dt) {
   }
 
   readState();
-  const btVector3 forward = chassis.getWorldTransform().getBasis().getColumn(2);
+  btVector3 forward = chassis.getWorldTransform().getBasis().getColumn(2);
+  bool grounded = false;
+  for (int i = 0; i < n; ++i) grounded = grounded || v.getWheelInfo(i).m_raycastInfo.m_isInContact;
+  if (!grounded) {
+    // In the air only the way over the ground counts: a bus tipping off an edge does not
+    // speed up by falling.
+    forward.setY(0.0f);
+    const float flat = forward.length();
+    forward = flat > 1e-3f ? forward / flat : btVector3(0, 0, 0);
+  }
   speedKmh_ = 3.6f * chassis.getLinearVelocity().dot(forward);
 }
 

@@ -85,7 +85,8 @@ class RaycastVehicle : public Behaviour {
   const WheelState& wheelState(int wheel) const;
   bool wheelInContact(int wheel) const { return wheelState(wheel).inContact; }
   int wheelsInContact() const;
-  // Along the body's forward axis; negative while backing up. Zero while frozen.
+  // Along the body's forward axis while a wheel touches the ground, over the ground in the air;
+  // negative while backing up. Zero while frozen.
   float currentSpeedKmh() const { return speedKmh_; }
   bool frozen() const;
   RigidBody* body() const;

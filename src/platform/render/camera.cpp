@@ -22,13 +22,16 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
       .field("orthographicSize", &Camera::orthographicSize)
       .field("rect", &Camera::rect)
       .field("cullingMask", &Camera::cullingMask)
-      .field("targetTexture", &Camera::targetTexture);
+      .field("targetTexture", &Camera::targetTexture)
+      .field("frameInterval", &Camera::frameInterval);
 }
 
 Camera* Camera::main(Engine& engine) {
   std::vector<Camera*> all;
-  if (RenderWorld* w = RenderWorld::of(engine)) all = w->cameras();
-  else all = engine.findObjectsOfType<Camera>();
+  if (RenderWorld* w = RenderWorld::of(engine))
+    all = w->cameras();
+  else
+    all = engine.findObjectsOfType<Camera>();
   Camera* first = nullptr;
   for (Camera* c : all) {
     if (!c->isActiveAndEnabled()) continue;
@@ -56,12 +59,15 @@ int Camera::pixelHeight() const {
   return std::max(1, static_cast<int>(h * rect.w + 0.5f));
 }
 
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+float Camera::aspect() const {
+  return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 Mat4 Camera::viewMatrix() const {
   // The world is left-handed with +z forward; GL looks down -z, so the view flips z.
   // Scale does not belong in a view.
-  Mat4 placement = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+  Mat4 placement =
+      glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
   return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(placement);
 }
 

@@ -12,8 +12,11 @@ namespace cl {
 class Engine;
 
 enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
-inline constexpr std::string_view kCameraClearNames[] = {"Skybox", "SolidColor", "Depth", "Nothing"};
-inline const auto& enumNames(CameraClear) { return kCameraClearNames; }
+inline constexpr std::string_view kCameraClearNames[] = {"Skybox", "SolidColor", "Depth",
+                                                         "Nothing"};
+inline const auto& enumNames(CameraClear) {
+  return kCameraClearNames;
+}
 
 // Looks along its object's forward (+z) axis. Cameras draw in order of `depth` (lowest first);
 // those with a target texture draw into it before the screen cameras of the same frame.
@@ -28,10 +31,13 @@ class Camera : public Behaviour {
   CameraClear clearFlags = CameraClear::Skybox;
   Vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
   bool orthographic = false;
-  float orthographicSize = 5.0f;  // half the view height in world units
+  float orthographicSize = 5.0f;      // half the view height in world units
   Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport x, y, width, height as fractions, from bottom left
-  int cullingMask = -1;  // layers drawn: bit n for layer n
+  int cullingMask = -1;               // layers drawn: bit n for layer n
   AssetRef<RenderTexture> targetTexture;
+  // A camera drawing into a texture redraws it every this many frames (a map need not follow
+  // every frame); the texture keeps its last picture in between.
+  int frameInterval = 1;
 
   // The enabled camera tagged "MainCamera", else the first enabled camera; none if there is none.
   static Camera* main(Engine& engine);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -11,8 +15,11 @@
 
 namespace cl {
 
-// A TrueType font baked (with stb_truetype) into one glyph atlas per pixel size on first use.
-// Covers Latin-1; other characters show as '?'.
+// A TrueType font baked (with stb_truetype) into glyph atlases: one per pixel size up to 32,
+// and above that one per size step (36, 40, 48...), drawn scaled to the size asked for, so that
+// a text whose size animates does not bake an atlas per frame. Atlases are baked on first use,
+// or ahead on a worker (prepareInBackground; a use before it is done waits for it). Covers
+// Latin-1; other characters show as '?'.
 class Font {
  public:
   struct Glyph {
@@ -36,6 +43,8 @@ class Font {
 
   Font();
   ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
   bool load(const std::string& file, std::string& error);
   // The font in `bytes`, read from `file` (a name for messages). The file is checked before any
   // of it is parsed; a damaged one is refused with the reason.
@@ -48,11 +57,31 @@ class Font {
   float measure(const std::string& utf8, float pixelSize);
   float lineHeight(float pixelSize);
 
+  // Has a worker bake the atlas a text of `pixelSize` draws from, unless it is there or on its
+  // way.
+  void prepareInBackground(float pixelSize);
+  // Drops the atlases nothing used (laid out or baked) since the last call.
+  void dropUnused();
+  std::size_t atlasCount() const { return atlases_.size(); }
+  // The pixel size of the atlas a text of `pixelSize` draws from.
+  static int atlasSize(float pixelSize);
+
  private:
   struct Atlas;
-  Atlas& atlas(int pixelSize);
+  // The atlas for `pixelSize` and the factor from its units to that size.
+  Atlas& atlas(float pixelSize, float& toWanted);
+  // Reads only the font data: safe on the worker.
+  std::unique_ptr<Atlas> bake(int atlasPixelSize) const;
+  void work();
+
   std::vector<unsigned char> data_;
-  std::map<int, std::unique_ptr<Atlas>> atlases_;
+  std::mutex mutex_;  // atlases_, queued_ and baking_, shared with the worker
+  std::condition_variable baked_;
+  std::map<int, std::unique_ptr<Atlas>> atlases_;  // entries stay put until dropUnused()
+  std::vector<int> queued_;                        // sizes the worker is to bake
+  std::set<int> baking_;                           // sizes the worker is baking
+  std::thread worker_;
+  bool working_ = false;
 };
 
 }  // namespace cl

@@ -65,7 +65,8 @@ const GpuCache::MeshEntry* GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.gl.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                mesh->indices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   for (unsigned i = 0; i < 4; ++i) {
@@ -80,19 +81,28 @@ const GpuCache::MeshEntry* GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
 }
 
 unsigned GpuCache::upload(TexEntry& e, int width, int height, const std::uint8_t* rgba, bool linear,
-                          bool repeat, bool mipmaps) {
+                          bool repeat, bool mipmaps, bool coverage) {
   if (!e.id) glGenTextures(1, &e.id);
   glBindTexture(GL_TEXTURE_2D, e.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (e.width == width && e.height == height)
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  const GLenum format = coverage ? GL_RED : GL_RGBA;
+  if (e.width == width && e.height == height && e.coverage == coverage) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, rgba);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, width, height, 0, format,
+                 GL_UNSIGNED_BYTE, rgba);
+    // A quarter of the memory, read by the same shaders as white with the coverage as alpha.
+    const GLint swizzle[4] = {coverage ? GL_ONE : GL_RED, coverage ? GL_ONE : GL_GREEN,
+                              coverage ? GL_ONE : GL_BLUE, coverage ? GL_RED : GL_ALPHA};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  }
   e.width = width;
   e.height = height;
+  e.coverage = coverage;
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  linear ? (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : (mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST));
+                  linear ? (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
+                         : (mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -100,16 +110,16 @@ unsigned GpuCache::upload(TexEntry& e, int width, int height, const std::uint8_t
   return e.id;
 }
 
-unsigned GpuCache::rawTexture(const void* key, std::weak_ptr<const void> owner, int width, int height,
-                              const std::uint8_t* rgba, std::uint64_t version, bool linear, bool repeat,
-                              bool mipmaps) {
+unsigned GpuCache::rawTexture(const void* key, std::weak_ptr<const void> owner, int width,
+                              int height, const std::uint8_t* rgba, std::uint64_t version,
+                              bool linear, bool repeat, bool mipmaps, bool coverage) {
   if (width <= 0 || height <= 0 || !rgba) return white_;
   TexEntry& e = textures_[key];
   bool stale = e.owner.expired() || e.version != version || e.width != width || e.height != height;
   e.owner = std::move(owner);
   if (e.id && !stale) return e.id;
   e.version = version;
-  return upload(e, width, height, rgba, linear, repeat, mipmaps);
+  return upload(e, width, height, rgba, linear, repeat, mipmaps, coverage);
 }
 
 unsigned GpuCache::texture(const Texture& t) {
@@ -117,16 +127,19 @@ unsigned GpuCache::texture(const Texture& t) {
     const Target* target = renderTarget(static_cast<RenderTexture&>(const_cast<Texture&>(t)));
     return target ? target->color : white_;
   }
-  if (t.width() <= 0 || t.height() <= 0 || t.pixels().size() < static_cast<std::size_t>(t.width()) * t.height() * 4)
+  if (t.width() <= 0 || t.height() <= 0 ||
+      t.pixels().size() < static_cast<std::size_t>(t.width()) * t.height() * t.bytesPerPixel())
     return white_;
   std::weak_ptr<const Texture> owner = t.weak_from_this();
   bool linear = t.filter == TextureFilter::Linear, repeat = t.wrap == TextureWrap::Repeat;
   if (owner.expired()) {
     // Not shared: nothing tells when it dies, so it is uploaded each time it is drawn.
     scratch_.width = scratch_.height = 0;
-    return upload(scratch_, t.width(), t.height(), t.pixels().data(), linear, repeat, false);
+    return upload(scratch_, t.width(), t.height(), t.pixels().data(), linear, repeat, false,
+                  t.isCoverage());
   }
-  return rawTexture(&t, owner, t.width(), t.height(), t.pixels().data(), t.version(), linear, repeat, t.mipmaps);
+  return rawTexture(&t, owner, t.width(), t.height(), t.pixels().data(), t.version(), linear,
+                    repeat, t.mipmaps, t.isCoverage());
 }
 
 unsigned GpuCache::weightTexture(const std::shared_ptr<TerrainData>& data) {
@@ -176,7 +189,8 @@ void GpuCache::destroyTarget(Target& t) {
 
 const GpuCache::Target* GpuCache::renderTarget(RenderTexture& texture) {
   TargetSlot& slot = targets_[&texture];
-  bool stale = slot.owner.expired() || slot.gl.width != texture.width() || slot.gl.height != texture.height();
+  bool stale = slot.owner.expired() || slot.gl.width != texture.width() ||
+               slot.gl.height != texture.height();
   std::weak_ptr<const Texture> owner = texture.weak_from_this();
   slot.owner = owner;
   if (slot.gl.fbo && !stale) return &slot.gl;

@@ -38,7 +38,8 @@ class GpuCache {
   unsigned texture(const Texture& texture);
   // Pixels owned elsewhere (sprites): `owner` tells when they are gone.
   unsigned rawTexture(const void* key, std::weak_ptr<const void> owner, int width, int height,
-                      const std::uint8_t* rgba, std::uint64_t version, bool linear, bool repeat, bool mipmaps);
+                      const std::uint8_t* rgba, std::uint64_t version, bool linear, bool repeat,
+                      bool mipmaps, bool coverage = false);
   unsigned weightTexture(const std::shared_ptr<TerrainData>& data);
   const Target* renderTarget(RenderTexture& texture);
   unsigned whiteTexture() const { return white_; }
@@ -57,6 +58,7 @@ class GpuCache {
     unsigned id = 0;
     std::uint64_t version = 0;
     int width = 0, height = 0;
+    bool coverage = false;  // one byte per pixel
     std::weak_ptr<const void> owner;
   };
   struct MeshSlot {
@@ -68,8 +70,8 @@ class GpuCache {
     Target gl;
     std::weak_ptr<const void> owner;
   };
-  unsigned upload(TexEntry& e, int width, int height, const std::uint8_t* rgba, bool linear, bool repeat,
-                  bool mipmaps);
+  unsigned upload(TexEntry& e, int width, int height, const std::uint8_t* rgba, bool linear,
+                  bool repeat, bool mipmaps, bool coverage = false);
 
   std::unordered_map<const void*, MeshSlot> meshes_;
   std::unordered_map<const void*, TexEntry> textures_;

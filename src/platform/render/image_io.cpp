@@ -1,23 +1,14 @@
 #include "platform/render/image_io.h"
 
 #include <unistd.h>
+#include <zlib.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "platform/ui/image_decoder.h"
-
-// A private copy of stb's writer, so that nobody else's copy in the program clashes with ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace cl {
 
@@ -69,22 +60,62 @@ bool checkPngTarget(const std::filesystem::path& file, std::string& why) {
 }
 
 namespace {
-void appendBytes(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<unsigned char>*>(context);
-  auto* p = static_cast<unsigned char*>(data);
-  out->insert(out->end(), p, p + size);
+
+void put32(std::vector<unsigned char>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<unsigned char>(v >> shift));
 }
+
+void chunk(std::vector<unsigned char>& out, const char type[4], const unsigned char* data,
+           std::size_t size) {
+  put32(out, static_cast<std::uint32_t>(size));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data, data + size);
+  put32(out, static_cast<std::uint32_t>(
+                 crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+// A PNG made for speed: unfiltered rows and zlib's fastest level, several times quicker to
+// write than a small file is worth to a screenshot.
+bool encodePng(int width, int height, const std::vector<std::uint8_t>& rgba,
+               std::vector<unsigned char>& png) {
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<unsigned char> raw((row + 1) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    unsigned char* line = &raw[(row + 1) * static_cast<std::size_t>(y)];
+    line[0] = 0;  // no filter
+    std::memcpy(line + 1, rgba.data() + row * static_cast<std::size_t>(y), row);
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<unsigned char> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
+                Z_BEST_SPEED) != Z_OK)
+    return false;
+  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  png.assign(std::begin(kSignature), std::end(kSignature));
+  std::vector<unsigned char> header;
+  put32(header, static_cast<std::uint32_t>(width));
+  put32(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
+  chunk(png, "IHDR", header.data(), header.size());
+  chunk(png, "IDAT", packed.data(), packedSize);
+  chunk(png, "IEND", nullptr, 0);
+  return true;
+}
+
 }  // namespace
 
 bool writePngFile(const std::filesystem::path& file, int width, int height,
                   const std::vector<std::uint8_t>& rgbaTopDown, std::string& error) {
-  if (width <= 0 || height <= 0 || rgbaTopDown.size() < static_cast<std::size_t>(width) * height * 4) {
+  if (width <= 0 || height <= 0 ||
+      rgbaTopDown.size() < static_cast<std::size_t>(width) * height * 4) {
     error = "no picture to write to " + file.string();
     return false;
   }
   if (!checkPngTarget(file, error)) return false;
   std::vector<unsigned char> png;
-  if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgbaTopDown.data(), width * 4)) {
+  if (!encodePng(width, height, rgbaTopDown, png)) {
     error = "cannot encode a PNG for " + file.string();
     return false;
   }

@@ -16,7 +16,10 @@ Vec4 Material::getColor(const std::string& property) const {
   return property == kColor ? Vec4(1.0f) : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-void Material::setColor(const std::string& property, Vec4 colour) { colors_[property] = colour; }
+void Material::setColor(const std::string& property, Vec4 colour) {
+  colors_[property] = colour;
+  ++version_;
+}
 
 bool Material::hasProperty(const std::string& property) const {
   return colors_.count(property) || textures_.count(property);
@@ -34,6 +37,7 @@ Texture* Material::getTexture(const std::string& property) const {
 
 void Material::setTexture(const std::string& property, AssetRef<Texture> texture) {
   textures_[property].texture = std::move(texture);
+  ++version_;
 }
 
 Vec2 Material::getTextureOffset(const std::string& property) const {
@@ -41,14 +45,20 @@ Vec2 Material::getTextureOffset(const std::string& property) const {
   return s ? s->offset : Vec2(0.0f);
 }
 
-void Material::setTextureOffset(const std::string& property, Vec2 offset) { textures_[property].offset = offset; }
+void Material::setTextureOffset(const std::string& property, Vec2 offset) {
+  textures_[property].offset = offset;
+  ++version_;
+}
 
 Vec2 Material::getTextureScale(const std::string& property) const {
   const TextureSlot* s = slot(property);
   return s ? s->scale : Vec2(1.0f);
 }
 
-void Material::setTextureScale(const std::string& property, Vec2 scale) { textures_[property].scale = scale; }
+void Material::setTextureScale(const std::string& property, Vec2 scale) {
+  textures_[property].scale = scale;
+  ++version_;
+}
 
 namespace {
 
@@ -89,20 +99,26 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, Assets& assets, cons
   if (auto it = j.find("blend"); it != j.end() && !readEnum(*it, kBlendModeNames, m->blend))
     fail("blend", "expected \"Opaque\" or \"Transparent\"");
   if (auto it = j.find("renderQueue"); it != j.end()) {
-    if (it->is_number_integer()) m->renderQueue = it->get<int>();
-    else fail("renderQueue", "expected an integer");
+    if (it->is_number_integer())
+      m->renderQueue = it->get<int>();
+    else
+      fail("renderQueue", "expected an integer");
   }
   if (auto it = j.find("colors"); it != j.end()) {
-    if (!it->is_object()) fail("colors", "expected an object of colours");
+    if (!it->is_object())
+      fail("colors", "expected an object of colours");
     else
       for (auto& [name, value] : it->items()) {
         Vec4 c(1.0f);
-        if (readVec(value, 4, &c[0]) || readVec(value, 3, &c[0])) m->setColor(name, c);
-        else fail("colors." + name, "expected [r, g, b] or [r, g, b, a]");
+        if (readVec(value, 4, &c[0]) || readVec(value, 3, &c[0]))
+          m->setColor(name, c);
+        else
+          fail("colors." + name, "expected [r, g, b] or [r, g, b, a]");
       }
   }
   if (auto it = j.find("textures"); it != j.end()) {
-    if (!it->is_object()) fail("textures", "expected an object of texture slots");
+    if (!it->is_object())
+      fail("textures", "expected an object of texture slots");
     else
       for (auto& [name, value] : it->items()) {
         const std::string where = "textures." + name;
@@ -117,8 +133,11 @@ std::shared_ptr<Material> Material::fromJson(const Json& j, Assets& assets, cons
           } else {
             std::string err;
             auto tex = assets.load<Texture>(t->get<std::string>(), &err);
-            if (tex) slot.texture = AssetRef<Texture>(tex);
-            else fail(where + ".texture", err.empty() ? "no texture \"" + t->get<std::string>() + "\"" : err);
+            if (tex)
+              slot.texture = AssetRef<Texture>(tex);
+            else
+              fail(where + ".texture",
+                   err.empty() ? "no texture \"" + t->get<std::string>() + "\"" : err);
           }
         }
         if (auto o = value.find("offset"); o != value.end() && !readVec(*o, 2, &slot.offset[0]))

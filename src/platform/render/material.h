@@ -17,8 +17,12 @@ enum class ShadingModel { Lit, Unlit };
 enum class BlendMode { Opaque, Transparent };
 inline constexpr std::string_view kShadingModelNames[] = {"Lit", "Unlit"};
 inline constexpr std::string_view kBlendModeNames[] = {"Opaque", "Transparent"};
-inline const auto& enumNames(ShadingModel) { return kShadingModelNames; }
-inline const auto& enumNames(BlendMode) { return kBlendModeNames; }
+inline const auto& enumNames(ShadingModel) {
+  return kShadingModelNames;
+}
+inline const auto& enumNames(BlendMode) {
+  return kBlendModeNames;
+}
 
 // A texture slot of a material: the texture and where it sits on the mesh.
 struct TextureSlot {
@@ -63,6 +67,8 @@ class Material : public Asset {
   Vec2 mainTextureOffset() const { return getTextureOffset(kMainTex); }
   void setMainTextureOffset(Vec2 offset) { setTextureOffset(kMainTex, offset); }
   const TextureSlot* slot(const std::string& property) const;
+  // Moves with every change of a colour or a texture slot (not of the public fields below).
+  std::uint64_t version() const { return version_; }
 
   ShadingModel shading = ShadingModel::Lit;
   BlendMode blend = BlendMode::Opaque;
@@ -76,6 +82,7 @@ class Material : public Asset {
  private:
   std::map<std::string, Vec4> colors_;
   std::map<std::string, TextureSlot> textures_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace cl

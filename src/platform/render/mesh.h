@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/assets.h"
@@ -32,6 +33,9 @@ class Mesh : public Asset {
 
   std::vector<MeshVertex> vertices;
   std::vector<std::uint32_t> indices;
+  // The same shape in fewer triangles, drawn in its place where it covers few pixels (the round
+  // primitives have one); none draws this mesh at every size.
+  std::shared_ptr<Mesh> lowDetail;
 
   // Call after changing vertices or indices.
   void markChanged();

@@ -30,8 +30,8 @@ void quad(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint3
 }
 
 // A latitude/longitude band between two heights of a sphere of radius r, shifted along y.
-void sphereBand(Mesh& m, int segments, float lat0, float lat1, int steps, float r, float yShift, float v0,
-                float v1) {
+void sphereBand(Mesh& m, int segments, float lat0, float lat1, int steps, float r, float yShift,
+                float v0, float v1) {
   std::uint32_t base = static_cast<std::uint32_t>(m.vertices.size());
   for (int i = 0; i <= steps; ++i) {
     float t = static_cast<float>(i) / steps;
@@ -153,16 +153,22 @@ std::shared_ptr<Mesh> makePlaneMesh(int cells) {
 std::shared_ptr<Mesh> makeQuadMesh() {
   auto m = std::make_shared<Mesh>();
   const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (const Vec2& c : corners) m->vertices.push_back({Vec3(c.x - 0.5f, c.y - 0.5f, 0), Vec3(0, 0, -1), c});
+  for (const Vec2& c : corners)
+    m->vertices.push_back({Vec3(c.x - 0.5f, c.y - 0.5f, 0), Vec3(0, 0, -1), c});
   quad(*m, 0, 1, 2, 3);
   return finish(m);
 }
 
 void addPrimitiveMeshes(Assets& assets) {
+  // Far away a tree's leaves or a wheel show as a few pixels: a fifth of the triangles serve.
+  auto round = [](std::shared_ptr<Mesh> full, std::shared_ptr<Mesh> low) {
+    full->lowDetail = std::move(low);
+    return full;
+  };
   assets.add(Mesh::kAssetKind, "Box", makeBoxMesh());
-  assets.add(Mesh::kAssetKind, "Sphere", makeSphereMesh());
-  assets.add(Mesh::kAssetKind, "Cylinder", makeCylinderMesh());
-  assets.add(Mesh::kAssetKind, "Capsule", makeCapsuleMesh());
+  assets.add(Mesh::kAssetKind, "Sphere", round(makeSphereMesh(), makeSphereMesh(10, 7)));
+  assets.add(Mesh::kAssetKind, "Cylinder", round(makeCylinderMesh(), makeCylinderMesh(10)));
+  assets.add(Mesh::kAssetKind, "Capsule", round(makeCapsuleMesh(), makeCapsuleMesh(10, 4)));
   assets.add(Mesh::kAssetKind, "Plane", makePlaneMesh());
   assets.add(Mesh::kAssetKind, "Quad", makeQuadMesh());
 }

@@ -30,11 +30,15 @@ class MeshRenderer : public Behaviour {
 
   // World-space box of the mesh, none (empty) when there is no mesh.
   Bounds worldBounds() const;
+  // Drawn as part of a merged mesh of static scenery (see StaticBatching), not on its own.
+  bool staticBatched() const { return staticBatched_; }
 
   void onEnable() override;
   void onDisable() override;
 
  private:
+  friend class StaticBatcher;
+  bool staticBatched_ = false;
   bool ownsMaterial_ = false;
   const Material* copiedFrom_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/raw_image.h"
 #include "platform/render/render_texture.h"
+#include "platform/render/static_batching.h"
 #include "platform/render/terrain.h"
 #include "platform/render/texture_scroller.h"
 #include "platform/ui/graphic.h"
@@ -24,6 +25,7 @@ void registerRenderTypes(TypeRegistry& registry) {
   registry.add<Light>("Light");
   registry.add<Terrain>("Terrain");
   registry.add<TextureScroller>("TextureScroller");
+  registry.add<StaticBatching>("StaticBatching");
   registry.add<RawImage, Graphic>("RawImage");
 }
 
@@ -71,22 +73,25 @@ std::shared_ptr<Asset> loadTexture(Assets& assets, const std::string& name, std:
 
 void addRenderAssetLoaders(Engine& engine) {
   Assets& assets = engine.assets();
-  assets.addLoader(Mesh::kAssetKind, [](Assets&, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-    error = "no mesh \"" + name + "\" (meshes: Box, Cylinder, Sphere, Capsule, Plane, Quad)";
-    return nullptr;
-  });
+  assets.addLoader(
+      Mesh::kAssetKind,
+      [](Assets&, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        error = "no mesh \"" + name + "\" (meshes: Box, Cylinder, Sphere, Capsule, Plane, Quad)";
+        return nullptr;
+      });
   assets.addLoader(Texture::kAssetKind, loadTexture);
-  assets.addLoader(RenderTexture::kAssetKind,
-                   [](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-                     // The same object as the texture of that name, so a camera and an image share it.
-                     auto t = a.load(Texture::kAssetKind, name, &error);
-                     if (!t) return nullptr;
-                     if (!std::dynamic_pointer_cast<RenderTexture>(t)) {
-                       error = "texture \"" + name + "\" is not a render texture";
-                       return nullptr;
-                     }
-                     return t;
-                   });
+  assets.addLoader(
+      RenderTexture::kAssetKind,
+      [](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        // The same object as the texture of that name, so a camera and an image share it.
+        auto t = a.load(Texture::kAssetKind, name, &error);
+        if (!t) return nullptr;
+        if (!std::dynamic_pointer_cast<RenderTexture>(t)) {
+          error = "texture \"" + name + "\" is not a render texture";
+          return nullptr;
+        }
+        return t;
+      });
   assets.addLoader(
       Material::kAssetKind,
       [&engine](Assets& a, const std::string& name, std::string& error) -> std::shared_ptr<Asset> {

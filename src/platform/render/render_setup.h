@@ -7,7 +7,7 @@ namespace cl {
 class Engine;
 class TypeRegistry;
 
-// Registers MeshRenderer, Camera, Light, Terrain, RawImage and TextureScroller.
+// Registers MeshRenderer, Camera, Light, Terrain, RawImage, TextureScroller and StaticBatching.
 // The UI types (registerUiTypes) must be registered first: RawImage is a Graphic.
 void registerRenderTypes(TypeRegistry& registry);
 

@@ -12,7 +12,9 @@ struct RenderStats {
   int drawCalls = 0;  // instanced draws count once
   int batches = 0;
   int uiQuads = 0;
+  int programsBuilt = 0;  // shader programs this frame had to build (none after a scene's warm-up)
   std::uint64_t triangles = 0;
+  float renderScale = 1.0f;  // of the 3D view
 };
 
 }  // namespace cl

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/render/static_batcher.h"
+
 namespace cl {
 
 class Camera;
@@ -30,12 +32,16 @@ class RenderWorld {
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<Terrain*>& terrains() const { return terrains_; }
+  // The merged meshes of static scenery, in place of their renderers.
+  StaticBatcher& statics() { return statics_; }
+  const StaticBatcher& statics() const { return statics_; }
 
  private:
   std::vector<MeshRenderer*> renderers_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<Terrain*> terrains_;
+  StaticBatcher statics_;
 };
 
 }  // namespace cl

@@ -10,6 +10,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/subsystem.h"
 #include "platform/render/gui.h"
+#include "platform/render/render_scaler.h"
 #include "platform/render/render_stats.h"
 #include "platform/render/render_world.h"
 
@@ -29,7 +30,9 @@ struct RenderOptions {
   int height = 720;
   bool fullscreen = false;  // borderless, at the desktop's size; F11 toggles it
   bool vsync = true;        // adaptive where offered
-  int frameCap = 60;        // frames per second when there is no vsync; 0 for none
+  int frameCap = 60;        // frames per second when no swap waits for the display; 0 for none
+  float renderScale =
+      0.0f;  // share of the window's resolution the 3D view is drawn at; 0: chosen by frame time
   std::string title = "Coachline";
 };
 
@@ -70,6 +73,17 @@ class Renderer : public Subsystem {
   bool setClipboardText(const std::string& text);
   bool vsyncActive() const;
 
+  // The 3D view is drawn at a share of the window's resolution and stretched over it; the UI
+  // keeps the full resolution. 0 chooses the share from the measured frame times (on a real
+  // clock; a manual clock keeps full resolution), otherwise it is kept within [0.5, 1].
+  void setRenderScale(float scale);
+  float renderScale() const;
+  bool renderScaleAutomatic() const;
+
+  // The host's loop calls this after each frame: it waits out the rest of the frame at the
+  // frame cap, unless the swap already waits for the display.
+  void pace();
+
   // Every SDL event the window receives is handed on (as const SDL_Event*), e.g. to the input
   // subsystem, after the renderer has looked at window events.
   void setEventSink(std::function<void(const void* sdlEvent)> sink) { sink_ = std::move(sink); }
@@ -103,11 +117,18 @@ class Renderer : public Subsystem {
   void onInput() override;
   void onRender() override;
   void onPresent() override;
+  void onSceneLoaded() override;
   void onQuit() override;
 
  private:
   struct Gpu;
   bool ensureContext();
+  // True when this frame would show what the last drawn one shows (on a real clock only).
+  bool atRest();
+  std::uint64_t viewDigest() const;   // the cameras
+  std::uint64_t worldDigest() const;  // renderers, materials, lights, terrains
+  // Builds the programs the scene will draw with, and has the driver meet them, while it loads.
+  void warmUp();
   void handleWindowEvent(const void* sdlEvent);
   void writeScreenshots();
   void reportScreenshot(ScreenshotResult result);
@@ -120,7 +141,14 @@ class Renderer : public Subsystem {
   std::string contextError_;
   bool contextFailed_ = false;
   bool drawing_ = false;  // this frame is being drawn
+  bool exposed_ = true;   // the window needs its picture again (shown, uncovered, resized)
+  struct Rest {           // digests of the last drawn frame
+    bool known = false;   // of view, ui and world (else of view alone)
+    std::uint64_t view = 0, ui = 0, world = 0;
+    double drawnAt = 0.0;  // wall seconds
+  } rest_;
   bool minimised_ = false;
+  bool staticsBuilt_ = false;  // the scene's static scenery is merged
   int width_ = 0, height_ = 0;
   std::function<void(const void*)> sink_;
   std::vector<std::filesystem::path> pendingShots_;
@@ -128,7 +156,12 @@ class Renderer : public Subsystem {
   std::function<void(const ScreenshotResult&)> listener_;
   RenderStats stats_;
   std::uint64_t framesDrawn_ = 0;
-  double lastPresent_ = -1.0;
+  RenderScaler scaler_;
+  double frameStart_ = 0.0;        // wall seconds
+  double slept_ = 0.0;             // in pace() since frameStart_
+  double nextFrame_ = 0.0;         // when pace() lets the next frame start
+  std::vector<double> swapWaits_;  // seconds the last swaps blocked
+  bool swapped_ = false;           // this frame was swapped onto the window
   Vec3 ambient_{0.42f, 0.45f, 0.5f};
   bool screenSaverEnabled_ = true;
 };

@@ -14,11 +14,16 @@ enum class TextureFilter { Nearest, Linear };
 enum class TextureWrap { Repeat, Clamp };
 inline constexpr std::string_view kTextureFilterNames[] = {"Nearest", "Linear"};
 inline constexpr std::string_view kTextureWrapNames[] = {"Repeat", "Clamp"};
-inline const auto& enumNames(TextureFilter) { return kTextureFilterNames; }
-inline const auto& enumNames(TextureWrap) { return kTextureWrapNames; }
+inline const auto& enumNames(TextureFilter) {
+  return kTextureFilterNames;
+}
+inline const auto& enumNames(TextureWrap) {
+  return kTextureWrapNames;
+}
 
 // An RGBA8 picture kept on the CPU; the renderer uploads it again whenever version() moves.
-// Rows run bottom to top (row 0 is v = 0), as texture coordinates do.
+// Rows run bottom to top (row 0 is v = 0), as texture coordinates do. A coverage picture (glyph
+// atlases) keeps one byte per pixel and is drawn as white with that alpha.
 class Texture : public Asset, public std::enable_shared_from_this<Texture> {
  public:
   static constexpr const char* kAssetKind = "Texture";
@@ -26,13 +31,17 @@ class Texture : public Asset, public std::enable_shared_from_this<Texture> {
   Texture() = default;
   Texture(int width, int height, Vec4 fill = Vec4(1.0f));
   ~Texture() override = default;
+  // A coverage picture: `alpha` holds width * height bytes.
+  static std::shared_ptr<Texture> coverage(int width, int height, std::vector<std::uint8_t> alpha);
+  bool isCoverage() const { return coverage_; }
+  int bytesPerPixel() const { return coverage_ ? 1 : 4; }
 
   int width() const { return width_; }
   int height() const { return height_; }
   virtual bool isRenderTarget() const { return false; }
 
   void resize(int width, int height, Vec4 fill = Vec4(1.0f));
-  Vec4 getPixel(int x, int y) const;       // clamped to the picture
+  Vec4 getPixel(int x, int y) const;         // clamped to the picture
   void setPixel(int x, int y, Vec4 colour);  // ignored outside the picture
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   std::vector<std::uint8_t>& pixels() { return pixels_; }
@@ -49,6 +58,7 @@ class Texture : public Asset, public std::enable_shared_from_this<Texture> {
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 1;
+  bool coverage_ = false;
 };
 
 }  // namespace cl

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/engine/digest.h"
 #include "platform/engine/engine.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/render/raw_image.h"
+#include "platform/render/render_texture.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
@@ -83,8 +86,59 @@ Font* UiPainter::font(const std::string& name, bool bold, const std::string& who
 void UiPainter::drawCanvases(GpuCache& cache) {
   UiSystem* ui = engine_.subsystem<UiSystem>();
   if (!ui) return;
-  ui->forEachDrawable([&](const UiDrawItem& item) { drawItem(item, cache); });
+  ui->forEachDrawable([&](const UiDrawItem& item) {
+    if (item.sortOrder < Canvas::kOverlaySortOrder) drawItem(item, cache);
+  });
   batch_.setClip(nullptr);
+}
+
+void UiPainter::drawOverlays(GpuCache& cache) {
+  UiSystem* ui = engine_.subsystem<UiSystem>();
+  if (!ui) return;
+  ui->forEachDrawable([&](const UiDrawItem& item) {
+    if (item.sortOrder >= Canvas::kOverlaySortOrder) drawItem(item, cache);
+  });
+  batch_.setClip(nullptr);
+}
+
+std::uint64_t UiPainter::canvasesDigest() {
+  UiSystem* ui = engine_.subsystem<UiSystem>();
+  if (!ui) return 0;
+  Digest d;
+  ui->forEachDrawable([&d](const UiDrawItem& item) {
+    d.add(item.graphic), d.add(item.color), d.add(item.localToScreen), d.add(item.localRect);
+    d.add(item.clipped), d.add(item.clip), d.add(item.scale);
+    if (const Text* t = item.text) {
+      d.add(std::string_view(t->text)), d.add(std::string_view(t->font)), d.add(t->fontSize);
+      d.add(t->alignment), d.add(t->wrap), d.add(t->bold), d.add(t->lineSpacing);
+      d.add(t->shadowColor), d.add(t->shadowOffset), d.add(t->outlineColor), d.add(t->outlineWidth);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+      d.add(raw->uvRect);
+      if (const Texture* tex = raw->texture.get()) {
+        d.add(tex), d.add(tex->version());
+        if (tex->isRenderTarget()) d.add(static_cast<const RenderTexture*>(tex)->lastDrawnFrame);
+      }
+    } else if (const Image* image = item.image) {
+      d.add(image->sprite.get()), d.add(image->imageType), d.add(image->borderScale);
+      d.add(image->fillMethod), d.add(image->fillAmount());
+      d.add(image->fillOrigin), d.add(image->fillClockwise), d.add(image->preserveAspect);
+    }
+  });
+  return d.value();
+}
+
+void UiPainter::prepareTexts() {
+  for (auto& [name, f] : fonts_)
+    if (f) f->dropUnused();
+  // Laid out, hidden objects included, so that each text's Transform carries its drawn scale.
+  if (UiSystem* ui = engine_.subsystem<UiSystem>()) ui->forceUpdateCanvases();
+  for (const Text* t : engine_.findObjectsOfType<Text>(true)) {
+    Font* f = font(t->font, t->bold, t->object().path());
+    if (!f) continue;
+    const Mat4& m = t->transform().localToWorld();
+    const float scale = std::sqrt(std::abs(m[0][0] * m[1][1] - m[1][0] * m[0][1]));
+    f->prepareInBackground(static_cast<float>(t->fontSize) * scale);
+  }
 }
 
 void UiPainter::drawText(const std::string& text, const UiRect& rect, float pixelSize,

@@ -17,7 +17,8 @@ class Sprite;
 struct UiDrawItem;
 
 // Draws the canvases' graphics (images with sprites, colours and fills, texts, raw images) and
-// the immediate-mode GUI over the 3D view, through one sprite batch.
+// the immediate-mode GUI over the 3D view, through one sprite batch: the scene's canvases, then
+// the GUI, then the platform's overlays (Canvas::kOverlaySortOrder and above).
 class UiPainter {
  public:
   explicit UiPainter(Engine& engine) : engine_(engine) {}
@@ -27,7 +28,13 @@ class UiPainter {
     batch_.begin(screenWidth, screenHeight), height_ = screenHeight;
   }
   void drawCanvases(GpuCache& cache);
+  // A digest of everything drawCanvases would draw now (it lays the canvases out when stale).
+  std::uint64_t canvasesDigest();
+  // While a scene loads: drops the font atlases the last scene did not use and has a worker
+  // bake those of every text of the new one, hidden ones included, at their drawn size.
+  void prepareTexts();
   void drawGui(const Gui& gui, GpuCache& cache);
+  void drawOverlays(GpuCache& cache);
   int end() {
     batch_.end();
     return batch_.quadsDrawn();

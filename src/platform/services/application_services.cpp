@@ -71,6 +71,10 @@ int ApplicationServices::systemMemorySize() const {
   return ServicesEnvironment::of(engine_).device().memoryMB;
 }
 
+int ApplicationServices::screenDpi() const {
+  return ServicesEnvironment::of(engine_).device().dpi;
+}
+
 void ApplicationServices::setClipboardText(std::string text) {
   clipboard_ = std::move(text);
   if (hooks_.clipboard) hooks_.clipboard(clipboard_);

@@ -52,6 +52,7 @@ class ApplicationServices : public Subsystem {
   NetworkReachability internetReachability() const;
   std::string deviceModel() const;
   int systemMemorySize() const;  // MB
+  int screenDpi() const;
 
   void setClipboardText(std::string text);
   const std::string& clipboardText() const { return clipboard_; }

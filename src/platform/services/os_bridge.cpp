@@ -6,13 +6,44 @@
 #include "platform/engine/engine.h"
 #include "platform/packages/webview/plugin_registry.h"
 #include "platform/packages/webview/ui_thread.h"
+#include "platform/services/services_environment.h"
 #include "platform/services/toast_overlay.h"
 
 namespace cl {
 
 namespace {
 constexpr std::string_view kFileUrl = "file:///";
-}
+
+// The runtime's own "android.os.Build$VERSION": SDK_INT is the device's API level of the
+// services environment.
+class BuildVersion final : public PluginClass {
+ public:
+  static constexpr const char* kName = "android.os.Build$VERSION";
+  explicit BuildVersion(const ServicesEnvironment& env) : env_(env) {}
+  const std::string& name() const override { return name_; }
+  bool setStatic(std::string_view field, PluginValue, std::string& error) override {
+    error = name_ + "." + std::string(field) + " is final";
+    return false;
+  }
+  bool getStatic(std::string_view field, PluginValue& out, std::string& error) const override {
+    if (field != "SDK_INT") {
+      error = "no static field " + name_ + "." + std::string(field);
+      return false;
+    }
+    out = env_.device().apiLevel;
+    return true;
+  }
+  std::shared_ptr<PluginObject> callStaticObject(std::string_view method,
+                                                 std::string& error) override {
+    error = "no static method " + name_ + "." + std::string(method);
+    return nullptr;
+  }
+
+ private:
+  const ServicesEnvironment& env_;
+  std::string name_ = kName;
+};
+}  // namespace
 
 bool OsBridge::Activity::runOnUiThread(std::function<void()> task) {
   return bridge_.postToUiThread(std::move(task));
@@ -142,6 +173,8 @@ void OsBridge::onAnimate() {
 
 std::shared_ptr<PluginClass> OsBridge::findClass(std::string_view className,
                                                  std::string* error) const {
+  if (className == BuildVersion::kName)
+    return std::make_shared<BuildVersion>(ServicesEnvironment::of(engine_));
   return PluginRegistry::find(className, error);
 }
 

@@ -91,7 +91,8 @@ class OsBridge : public Subsystem {
   // Puts the toasts that the UI thread has made since the last frame on screen.
   void onAnimate() override;
 
-  // Plugin classes by name; none with "class not found: NAME" in `error`.
+  // Plugin classes by name, and the runtime's "android.os.Build$VERSION" (SDK_INT: the
+  // device's API level); none with "class not found: NAME" in `error`.
   std::shared_ptr<PluginClass> findClass(std::string_view className,
                                          std::string* error = nullptr) const;
   bool setStaticField(std::string_view className, std::string_view field, PluginValue value,

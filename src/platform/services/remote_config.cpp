@@ -12,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/number_text.h"
 #include "platform/engine/scene_loader.h"
+#include "platform/services/atomic_file.h"
 #include "platform/services/services_environment.h"
 
 namespace cl {
@@ -86,27 +87,6 @@ std::vector<std::string> changedKeys(const Json& before, const Json& after) {
     if (!after.contains(it.key())) keys.push_back(it.key());
   std::sort(keys.begin(), keys.end());
   return keys;
-}
-
-bool writeFileAtomically(const fs::path& file, const std::string& text, std::string& error) {
-  fs::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      error = "cannot write " + tmp.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, file, ec);
-  if (ec) {
-    error = "cannot replace " + file.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace

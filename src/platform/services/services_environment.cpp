@@ -17,36 +17,79 @@ enum class Kind {
   Text,
   Choice,      // one of `choices`
   Number,      // above `min`
+  Range,       // a number from `min` to `max`
   Integer,     // at least `min`
   Address,     // empty, http(s)://, file://, or a file relative to the services file
   WebAddress,  // empty or http(s)://
 };
 
 struct Name {
-  const char* path;
+  std::string path;
   Kind kind;
   Json value;  // the default
   std::vector<std::string> choices = {};
   double min = 0.0;
+  double max = 0.0;  // of a Range
+  // A choice outside `choices` in a file is a warning and the default stays (a newer file may
+  // name failure codes this build does not know); the console refuses it.
+  bool lenient = false;
 };
+
+// The simulated ad network's names for one kind of advertisement: how many requests it fills
+// (0 to 1, spread evenly), how long an answer takes, the error of a request it does not fill
+// and, for full-screen kinds, whether a show fails and how long a loaded one stays usable.
+void addAdUnitNames(std::vector<Name>& table, const std::string& unit, double expiryS) {
+  const std::string at = "ads." + unit + ".";
+  table.push_back({at + "fill", Kind::Range, 1.0, {}, 0.0, 1.0});
+  table.push_back({at + "latencyS", Kind::Range, 0.3, {}, 0.0, 600.0});
+  table.push_back({at + "error",
+                   Kind::Choice,
+                   "noFill",
+                   {"noFill", "network", "internal", "invalidRequest"},
+                   0.0,
+                   0.0,
+                   true});
+  if (expiryS <= 0.0) return;  // banners are shown as often as asked and never expire
+  table.push_back({at + "show", Kind::Choice, "ok", {"ok", "fail"}});
+  table.push_back({at + "expiryS", Kind::Number, expiryS, {}, 0.0});
+}
 
 // Every name of the environment. Add new ones here; never rename one.
 const std::vector<Name>& names() {
-  static const std::vector<Name> table = {
-      {"network", Kind::Bool, true},
-      {"dependencyCheck", Kind::Choice, "ok", {"ok", "fail"}},
-      {"device.model", Kind::Text, "Desktop"},
-      {"device.apiLevel", Kind::Integer, 33, {}, 1},
-      {"device.memoryMB", Kind::Integer, 4096, {}, 0},
-      {"appVersion", Kind::Text, "1.2"},
-      {"remoteConfig.url", Kind::Address, ""},
-      {"remoteConfig.pollS", Kind::Number, 30.0, {}, 0.0},
-      {"remoteConfig.fetchTimeoutS", Kind::Number, 10.0, {}, 0.0},
-      {"analytics.collectorUrl", Kind::WebAddress, ""},
-      {"analytics.timeoutS", Kind::Number, 5.0, {}, 0.0},
-      {"analytics.retryS", Kind::Number, 1.0, {}, 0.0},
-      {"crash.uploadUrl", Kind::WebAddress, ""},
-  };
+  static const std::vector<Name> table = [] {
+    std::vector<Name> t = {
+        {"network", Kind::Bool, true},
+        {"dependencyCheck", Kind::Choice, "ok", {"ok", "fail"}},
+        {"device.model", Kind::Text, "Desktop"},
+        {"device.apiLevel", Kind::Integer, 33, {}, 1},
+        {"device.memoryMB", Kind::Integer, 4096, {}, 0},
+        {"appVersion", Kind::Text, "1.2"},
+        {"remoteConfig.url", Kind::Address, ""},
+        {"remoteConfig.pollS", Kind::Number, 30.0, {}, 0.0},
+        {"remoteConfig.fetchTimeoutS", Kind::Number, 10.0, {}, 0.0},
+        {"analytics.collectorUrl", Kind::WebAddress, ""},
+        {"analytics.timeoutS", Kind::Number, 5.0, {}, 0.0},
+        {"analytics.retryS", Kind::Number, 1.0, {}, 0.0},
+        {"crash.uploadUrl", Kind::WebAddress, ""},
+        {"device.dpi", Kind::Integer, 160, {}, 1},
+        // What the consent server says of this player, and what the player answers on the form
+        // ("ask" waits for a press; "accept" and "reject" are answered a moment after it shows).
+        {"consent.status",
+         Kind::Choice,
+         "NotRequired",
+         {"Unknown", "NotRequired", "Required", "Obtained"}},
+        {"consent.form", Kind::Choice, "accept", {"ask", "accept", "reject", "error"}},
+        {"ads.init", Kind::Choice, "ok", {"ok", "fail"}},
+    };
+    addAdUnitNames(t, "appOpen", 4 * 3600.0);
+    addAdUnitNames(t, "banner", 0.0);
+    addAdUnitNames(t, "native", 0.0);
+    addAdUnitNames(t, "interstitial", 3600.0);
+    addAdUnitNames(t, "rewarded", 3600.0);
+    // Whether the viewer of a rewarded advertisement watches it to its end or skips it.
+    t.push_back({"ads.rewarded.watch", Kind::Choice, "complete", {"complete", "skip"}});
+    return t;
+  }();
   return table;
 }
 
@@ -114,6 +157,11 @@ std::string checkValue(const Name& name, Json& value, const std::filesystem::pat
           value.get<double>() <= name.min)
         return "expected a number above " + Json(name.min).dump();
       return "";
+    case Kind::Range:
+      if (!value.is_number() || !std::isfinite(value.get<double>()) ||
+          value.get<double>() < name.min || value.get<double>() > name.max)
+        return "expected a number from " + Json(name.min).dump() + " to " + Json(name.max).dump();
+      return "";
     case Kind::Integer:
       if (!value.is_number_integer() || value.get<long long>() < name.min ||
           value.get<long long>() > 0x7fffffff)
@@ -148,6 +196,10 @@ std::string checkInto(const std::string& path, const Json& value, Json& out, boo
     std::string why = checkValue(*name, v, baseDir);
     // An address may carry a key: it is not repeated in the message.
     bool address = name->kind == Kind::Address || name->kind == Kind::WebAddress;
+    if (!why.empty() && name->lenient && !strict) {
+      warnings.push_back(path + ": " + why + ", got " + value.dump() + " (ignored)");
+      return "";
+    }
     if (!why.empty()) return path + ": " + why + (address ? "" : ", got " + value.dump());
     out[pointerOf(path)] = std::move(v);
     return "";
@@ -274,7 +326,7 @@ std::string ServicesEnvironment::appVersion() const {
 }
 ServicesEnvironment::Device ServicesEnvironment::device() const {
   return {at("device.model").get<std::string>(), at("device.apiLevel").get<int>(),
-          at("device.memoryMB").get<int>()};
+          at("device.memoryMB").get<int>(), at("device.dpi").get<int>()};
 }
 std::string ServicesEnvironment::remoteConfigUrl() const {
   return at("remoteConfig.url").get<std::string>();

@@ -48,6 +48,7 @@ class ServicesEnvironment : public Subsystem {
     std::string model;
     int apiLevel = 0;
     int memoryMB = 0;
+    int dpi = 0;  // dots per inch of the screen
   };
   using Listener = std::function<void(const std::string& path)>;
 

@@ -18,6 +18,7 @@ class ToastOverlay : public Behaviour {
  public:
   static constexpr float kShortSeconds = 2.0f;
   static constexpr float kLongSeconds = 3.5f;
+  static constexpr int kSortOrder = 1000;  // over every other overlay
 
   // The overlay of the run, made on first use.
   static ToastOverlay& of(Engine& engine);
@@ -27,6 +28,7 @@ class ToastOverlay : public Behaviour {
   std::string text() const;
 
  private:
+  friend class OverlayBuilder;
   Routine hideAfter(float seconds);
   void build();
 

@@ -12,9 +12,13 @@ namespace cl {
 // 2^lerp(log2(screenW / refW), log2(screenH / refH), matchWidthOrHeight). Its rect covers the
 // screen: size = screen / scaleFactor canvas units, pivot at the centre.
 // Put it on a root object; canvases below another canvas are laid out as plain rects.
-// Canvases draw in ascending sortOrder, ties in hierarchy order.
+// Canvases draw in ascending sortOrder, ties in hierarchy order. Those at kOverlaySortOrder and
+// above are the platform's overlays (what a phone draws in views of its own: advertisements,
+// forms, toasts): they come after the immediate-mode GUI of behaviours' onGui.
 class Canvas : public Behaviour {
  public:
+  static constexpr int kOverlaySortOrder = 800;
+
   Vec2 referenceResolution{1280.0f, 720.0f};
   float matchWidthOrHeight = 0.5f;
   int sortOrder = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/digest.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -48,13 +49,17 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
 UiSystem::~UiSystem() = default;
 
 void UiSystem::setScreenSize(int width, int height) {
-  screen_ = Vec2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+  const Vec2 screen(static_cast<float>(std::max(width, 1)),
+                    static_cast<float>(std::max(height, 1)));
   if (Input* input = engine_.subsystem<Input>()) input->setScreenSize(width, height);
+  if (screen == screen_) return;
+  screen_ = screen;
   changed();
 }
 
 void UiSystem::addCanvas(Canvas* canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+    canvases_.push_back(canvas);
   changed();
 }
 
@@ -72,30 +77,92 @@ namespace {
 // Which UI roles a component type plays, found once per type instead of casting every
 // component of every object on every pass.
 enum RoleBits : unsigned {
-  kRoleRect = 1, kRoleGraphic = 2, kRoleGroup = 4, kRoleMask = 8, kRoleSlider = 16, kRoleSelectable = 32,
-  kRoleCanvas = 64, kRoleImage = 128, kRoleText = 256
+  kRoleRect = 1,
+  kRoleGraphic = 2,
+  kRoleGroup = 4,
+  kRoleMask = 8,
+  kRoleSlider = 16,
+  kRoleSelectable = 32,
+  kRoleCanvas = 64,
+  kRoleImage = 128,
+  kRoleText = 256,
+  kRoleBehaviour = 512
 };
 
 }  // namespace
 
-unsigned UiSystem::rolesOf(Component* c) {
+unsigned UiSystem::rolesOf(const Component* c) const {
   // Keyed by this engine's type records, so the cache lives and dies with the engine.
-  std::vector<std::pair<const TypeInfo*, unsigned>>& cache = roles_;
   const TypeInfo* t = &c->type();
-  for (const auto& [type, roles] : cache)
-    if (type == t) return roles;
+  if (auto it = roles_.find(t); it != roles_.end()) return it->second;
   unsigned r = 0;
-  if (dynamic_cast<RectTransform*>(c)) r |= kRoleRect;
-  if (dynamic_cast<Graphic*>(c)) r |= kRoleGraphic;
-  if (dynamic_cast<CanvasGroup*>(c)) r |= kRoleGroup;
-  if (dynamic_cast<RectMask*>(c)) r |= kRoleMask;
-  if (dynamic_cast<Slider*>(c)) r |= kRoleSlider;
-  if (dynamic_cast<Selectable*>(c)) r |= kRoleSelectable;
-  if (dynamic_cast<Canvas*>(c)) r |= kRoleCanvas;
-  if (dynamic_cast<Image*>(c)) r |= kRoleImage;
-  if (dynamic_cast<Text*>(c)) r |= kRoleText;
-  cache.emplace_back(t, r);
+  if (dynamic_cast<const RectTransform*>(c)) r |= kRoleRect;
+  if (dynamic_cast<const Graphic*>(c)) r |= kRoleGraphic;
+  if (dynamic_cast<const CanvasGroup*>(c)) r |= kRoleGroup;
+  if (dynamic_cast<const RectMask*>(c)) r |= kRoleMask;
+  if (dynamic_cast<const Slider*>(c)) r |= kRoleSlider;
+  if (dynamic_cast<const Selectable*>(c)) r |= kRoleSelectable;
+  if (dynamic_cast<const Canvas*>(c)) r |= kRoleCanvas;
+  if (dynamic_cast<const Image*>(c)) r |= kRoleImage;
+  if (dynamic_cast<const Text*>(c)) r |= kRoleText;
+  // Only those with a part in the layout need their enabled flag watched.
+  if (r && dynamic_cast<const Behaviour*>(c)) r |= kRoleBehaviour;
+  roles_.emplace(t, r);
   return r;
+}
+
+std::optional<std::uint64_t> UiSystem::inputsOf(const Watched& w) const {
+  const SceneObject* o = w.object.get();
+  if (!o || o->components().size() != w.componentCount) return std::nullopt;
+  Digest d;
+  d.add(o->activeSelf());
+  d.add(o->transform().childCount());
+  d.add(o->transform().changeCount());
+  for (std::uint32_t k = 0; k < w.componentCount; ++k) {
+    const WatchedComponent& wc = watchedComponents_[w.firstComponent + k];
+    // The same components as then (so the pointers below are live), none of them going.
+    const Component* c = wc.component;
+    if (o->components()[k].get() != c) return std::nullopt;
+    d.add(c->destroyRequested());
+    const unsigned roles = wc.roles;
+    if (roles & kRoleBehaviour) d.add(static_cast<const Behaviour*>(c)->enabled());
+    if (roles & kRoleRect) {
+      const auto* rt = static_cast<const RectTransform*>(c);
+      d.add(rt->anchorMin), d.add(rt->anchorMax), d.add(rt->pivot), d.add(rt->anchoredPosition);
+      d.add(rt->sizeDelta);
+    }
+    if (roles & kRoleGraphic) {
+      const auto* g = static_cast<const Graphic*>(c);
+      d.add(g->color), d.add(g->raycastTarget);
+    }
+    if (roles & kRoleGroup) {
+      const auto* g = static_cast<const CanvasGroup*>(c);
+      d.add(g->alpha), d.add(g->interactable), d.add(g->blocksRaycasts);
+    }
+    if (roles & kRoleSelectable) {
+      const auto* s = static_cast<const Selectable*>(c);
+      d.add(s->interactable), d.add(s->normalColor), d.add(s->pressedColor),
+          d.add(s->disabledColor);
+      d.add(s->targetGraphic.get());
+    }
+    if (roles & kRoleSlider) {
+      const auto* s = static_cast<const Slider*>(c);
+      d.add(s->value()), d.add(s->minValue), d.add(s->maxValue), d.add(s->direction);
+      d.add(s->fillRect.get()), d.add(s->handleRect.get());
+    }
+    if (roles & kRoleCanvas) {
+      const auto* cv = static_cast<const Canvas*>(c);
+      d.add(cv->referenceResolution), d.add(cv->matchWidthOrHeight), d.add(cv->sortOrder);
+    }
+  }
+  return d.value();
+}
+
+bool UiSystem::layoutStale() const {
+  if (stale_) return true;
+  for (const Watched& w : watched_)
+    if (inputsOf(w) != w.inputs) return true;
+  return false;
 }
 
 namespace {
@@ -112,7 +179,9 @@ std::vector<int> hierarchyKey(const SceneObject& o) {
 }
 
 UiRect boundsOf(const Mat4& m, const UiRect& r, std::array<Vec2, 4>* corners) {
-  auto at = [&](float x, float y) { return Vec2(m[0][0] * x + m[1][0] * y + m[3][0], m[0][1] * x + m[1][1] * y + m[3][1]); };
+  auto at = [&](float x, float y) {
+    return Vec2(m[0][0] * x + m[1][0] * y + m[3][0], m[0][1] * x + m[1][1] * y + m[3][1]);
+  };
   std::array<Vec2, 4> c = {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height),
                            at(r.x + r.width, r.y)};
   if (corners) *corners = c;
@@ -126,9 +195,12 @@ UiRect boundsOf(const Mat4& m, const UiRect& r, std::array<Vec2, 4>* corners) {
 
 }  // namespace
 
-void UiSystem::layout() {
+void UiSystem::layout(bool includeInactive) {
   items_.clear();
   hits_.clear();
+  watched_.clear();
+  watchedComponents_.clear();
+  ++layouts_;
   struct Root {
     Canvas* canvas;
     std::vector<int> key;
@@ -138,7 +210,8 @@ void UiSystem::layout() {
     if (c->isActiveAndEnabled() && !c->destroyRequested() && c->isRootCanvas())
       roots.push_back({c, hierarchyKey(c->object())});
   std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
-    if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+    if (a.canvas->sortOrder != b.canvas->sortOrder)
+      return a.canvas->sortOrder < b.canvas->sortOrder;
     return a.key < b.key;
   });
   for (const Root& r : roots) {
@@ -153,13 +226,21 @@ void UiSystem::layout() {
       t.setLocalPosition(centre);
     }
     if (t.localScale() != Vec3(s, s, 1.0f)) t.setLocalScale(Vec3(s, s, 1.0f));
-    visit(canvas.object(), canvas.rect(), Inherited{}, canvas.sortOrder);
+    visit(canvas.object(), canvas.rect(), Inherited{}, canvas.sortOrder, includeInactive);
   }
+  // Read after the layout's own writes to the Transforms, so that the next check compares
+  // like with like.
+  for (Watched& w : watched_) w.inputs = inputsOf(w).value_or(0);
   stale_ = false;
 }
 
-void UiSystem::visit(SceneObject& o, const UiRect& rect, const Inherited& in, int sortOrder) {
+void UiSystem::visit(SceneObject& o, const UiRect& rect, const Inherited& in, int sortOrder,
+                     bool includeInactive) {
   const bool active = o.activeInHierarchy();
+  Watched& watched = watched_.emplace_back();
+  watched.object.reset(&o);
+  watched.firstComponent = static_cast<std::uint32_t>(watchedComponents_.size());
+  watched.componentCount = static_cast<std::uint32_t>(o.components().size());
   Inherited here = in;
   Graphic* graphic = nullptr;
   unsigned graphicRoles = 0;
@@ -168,9 +249,9 @@ void UiSystem::visit(SceneObject& o, const UiRect& rect, const Inherited& in, in
   int selectableCount = 0;
   for (const auto& comp : o.components()) {
     Component* c = comp.get();
-    if (c->destroyRequested()) continue;
-    unsigned roles = rolesOf(c);
-    if (!roles || !active) continue;
+    const unsigned roles = rolesOf(c);
+    watchedComponents_.push_back({c, roles});
+    if (!roles || !active || c->destroyRequested()) continue;
     if (roles & kRoleGroup) {
       auto* g = static_cast<CanvasGroup*>(c);
       if (g->isActiveAndEnabled()) {
@@ -180,7 +261,8 @@ void UiSystem::visit(SceneObject& o, const UiRect& rect, const Inherited& in, in
       }
     }
     if (roles & kRoleSlider) static_cast<Slider*>(c)->updateVisuals();  // before its children
-    if ((roles & kRoleSelectable) && selectableCount < 4) selectables[selectableCount++] = static_cast<Selectable*>(c);
+    if ((roles & kRoleSelectable) && selectableCount < 4)
+      selectables[selectableCount++] = static_cast<Selectable*>(c);
     if ((roles & kRoleGraphic) && !graphic && static_cast<Graphic*>(c)->isActiveAndEnabled()) {
       graphic = static_cast<Graphic*>(c);
       graphicRoles = roles;
@@ -232,7 +314,9 @@ void UiSystem::visit(SceneObject& o, const UiRect& rect, const Inherited& in, in
     }
   }
 
-  // Children, laid out even when inactive so that their Transforms are right when shown.
+  // Children of an inactive object wait for it to be shown: its active flag is watched, so
+  // showing it makes the layout stale.
+  if (!active && !includeInactive) return;
   for (Transform* t : o.transform().children()) {
     SceneObject& child = t->object();
     if (child.destroyRequested()) continue;
@@ -241,22 +325,24 @@ void UiSystem::visit(SceneObject& o, const UiRect& rect, const Inherited& in, in
       if (!comp->destroyRequested() && (rolesOf(comp.get()) & kRoleRect)) {
         auto* rt = static_cast<RectTransform*>(comp.get());
         rt->applyLayout(rect);
-        childRect = RectTransform::childRect(rect, rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition,
-                                             rt->sizeDelta, nullptr);
+        childRect = RectTransform::childRect(rect, rt->anchorMin, rt->anchorMax, rt->pivot,
+                                             rt->anchoredPosition, rt->sizeDelta, nullptr);
         break;
       }
-    visit(child, childRect, here, sortOrder);
+    visit(child, childRect, here, sortOrder, includeInactive);
   }
 }
 
 void UiSystem::layoutIfStale() {
-  if (stale_) layout();
+  if (layoutStale()) layout();
 }
 
-void UiSystem::forceUpdateCanvases() { layout(); }
+void UiSystem::forceUpdateCanvases() {
+  layout(true);
+}
 
 void UiSystem::forEachDrawable(const std::function<void(const UiDrawItem&)>& fn) {
-  layout();
+  layoutIfStale();
   for (const UiDrawItem& item : items_) fn(item);
 }
 
@@ -265,18 +351,20 @@ void UiSystem::forEachDrawable(const std::function<void(const UiDrawItem&)>& fn)
 Graphic* UiSystem::raycastCached(Vec2 p) const {
   for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
     const HitEntry& h = *it;
-    if (p.x < h.bounds.x || p.y < h.bounds.y || p.x > h.bounds.x + h.bounds.width || p.y > h.bounds.y + h.bounds.height)
+    if (p.x < h.bounds.x || p.y < h.bounds.y || p.x > h.bounds.x + h.bounds.width ||
+        p.y > h.bounds.y + h.bounds.height)
       continue;
     float dx = p.x - h.tx, dy = p.y - h.ty;
     float lx = h.a * dx + h.b * dy, ly = h.c * dx + h.d * dy;
-    if (lx >= h.local.x && ly >= h.local.y && lx <= h.local.x + h.local.width && ly <= h.local.y + h.local.height)
+    if (lx >= h.local.x && ly >= h.local.y && lx <= h.local.x + h.local.width &&
+        ly <= h.local.y + h.local.height)
       return h.graphic;
   }
   return nullptr;
 }
 
 Graphic* UiSystem::raycast(Vec2 p) {
-  layout();
+  layoutIfStale();
   return raycastCached(p);
 }
 
@@ -294,7 +382,8 @@ Behaviour* dragHandlerFor(const Graphic* graphic) {
   if (!graphic) return nullptr;
   for (const Transform* t = &graphic->transform(); t; t = t->parent()) {
     if (Slider* s = t->object().getComponent<Slider>(); s && s->isActiveAndEnabled()) return s;
-    if (ScrollRect* r = t->object().getComponent<ScrollRect>(); r && r->isActiveAndEnabled()) return r;
+    if (ScrollRect* r = t->object().getComponent<ScrollRect>(); r && r->isActiveAndEnabled())
+      return r;
   }
   return nullptr;
 }
@@ -357,7 +446,8 @@ void UiSystem::pointerMove(int id, Vec2 p) {
 }
 
 void UiSystem::pointerUp(int id, Vec2 p) {
-  auto it = std::find_if(pointers_.begin(), pointers_.end(), [id](const Pointer& q) { return q.id == id; });
+  auto it = std::find_if(pointers_.begin(), pointers_.end(),
+                         [id](const Pointer& q) { return q.id == id; });
   if (it == pointers_.end()) return;
   Pointer ptr = *it;
   pointers_.erase(it);
@@ -375,7 +465,8 @@ void UiSystem::pointerUp(int id, Vec2 p) {
 }
 
 void UiSystem::pointerCancel(int id) {
-  auto it = std::find_if(pointers_.begin(), pointers_.end(), [id](const Pointer& q) { return q.id == id; });
+  auto it = std::find_if(pointers_.begin(), pointers_.end(),
+                         [id](const Pointer& q) { return q.id == id; });
   if (it == pointers_.end()) return;
   Pointer ptr = *it;
   pointers_.erase(it);
@@ -392,21 +483,32 @@ void UiSystem::clickAt(Vec2 p) {
 void UiSystem::onInput() {
   Input* input = engine_.subsystem<Input>();
   if (!input || input->touchCount() == 0) return;
-  layout();  // the scene may have changed in any way since the last frame's layout
+  layoutIfStale();  // the scene may have changed in any way since the last frame's layout
   // A copy: handlers may run frames of their own or change the input.
   std::vector<Touch> touches = input->touches();
   for (const Touch& t : touches) {
     switch (t.phase) {
-      case TouchPhase::Began: pointerDown(t.fingerId, t.position); break;
-      case TouchPhase::Moved: pointerMove(t.fingerId, t.position); break;
-      case TouchPhase::Ended: pointerUp(t.fingerId, t.position); break;
-      case TouchPhase::Canceled: pointerCancel(t.fingerId); break;
-      case TouchPhase::Stationary: break;
+      case TouchPhase::Began:
+        pointerDown(t.fingerId, t.position);
+        break;
+      case TouchPhase::Moved:
+        pointerMove(t.fingerId, t.position);
+        break;
+      case TouchPhase::Ended:
+        pointerUp(t.fingerId, t.position);
+        break;
+      case TouchPhase::Canceled:
+        pointerCancel(t.fingerId);
+        break;
+      case TouchPhase::Stationary:
+        break;
     }
   }
 }
 
-void UiSystem::onAnimate() { layout(); }
+void UiSystem::onAnimate() {
+  layoutIfStale();
+}
 
 void UiSystem::onSceneChanging() {
   items_.clear();
@@ -415,8 +517,21 @@ void UiSystem::onSceneChanging() {
   changed();
 }
 
+bool UiSystem::somethingGone() const {
+  for (const Watched& w : watched_) {
+    const SceneObject* o = w.object.get();
+    if (!o || o->components().size() != w.componentCount) return true;
+    for (std::uint32_t k = 0; k < w.componentCount; ++k)
+      if (o->components()[k].get() != watchedComponents_[w.firstComponent + k].component)
+        return true;
+  }
+  return false;
+}
+
 void UiSystem::onFrameEnd() {
-  // Destroys and scene changes happened: nothing cached may be used before the next layout.
+  // What the frame's destroys took must not be used before the next layout; other changes
+  // wait for it.
+  if (!somethingGone()) return;
   items_.clear();
   hits_.clear();
   changed();

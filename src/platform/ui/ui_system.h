@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -42,10 +45,11 @@ struct UiDrawItem {
 
 // The UI's layout pass and event system.
 //
-// Layout: rects are computed and written to the Transforms in onAnimate every frame (so
-// onLateUpdate sees laid-out UI), again whenever forEachDrawable is asked (so changes made in
-// onLateUpdate are drawn), before pointer events are delivered, and at once in
-// forceUpdateCanvases().
+// Layout: rects are computed and written to the Transforms in onAnimate (so onLateUpdate sees
+// laid-out UI), when forEachDrawable is asked (so changes made in onLateUpdate are drawn),
+// before pointer events are delivered, each time only when something the layout reads has
+// changed since the last one; and at once in forceUpdateCanvases(). A layout visits the active
+// objects only; forceUpdateCanvases() lays out the inactive ones as well.
 //
 // Events: in onInput the touches of the Input subsystem (install it first) are delivered, and
 // pointerDown/Move/Up can be called directly. A press goes to the topmost active raycast-target
@@ -68,12 +72,15 @@ class UiSystem : public Subsystem {
   void setScreenSize(int width, int height);
   Vec2 screenSize() const { return screen_; }
 
-  // Lays out every canvas now.
+  // Lays out every canvas now, inactive objects included.
   void forceUpdateCanvases();
+  // Something the layout reads (an active flag, a rect, a Transform, a colour, a group's alpha,
+  // a slider's value, an object or component added or gone) differs from the last layout.
+  bool layoutStale() const;
+  // How many layouts have run (benchmarks and tests).
+  std::uint64_t layoutCount() const { return layouts_; }
   // Lays out, then calls `fn` for every visible graphic in draw order (back to front).
   void forEachDrawable(const std::function<void(const UiDrawItem&)>& fn);
-  // The items of the last layout (draw order).
-  const std::vector<UiDrawItem>& drawables() const { return items_; }
 
   // The topmost raycast-target graphic under a screen point, or none. Lays out first when
   // something may have changed since the last layout.
@@ -104,11 +111,28 @@ class UiSystem : public Subsystem {
   struct HitEntry;
   struct Pointer;
   struct Inherited;
-  void layout();
+  // An object the last layout visited: its components then (in watchedComponents_, with the
+  // UI roles they play) and a digest of what the layout read of it.
+  struct Watched {
+    Ref<SceneObject> object;  // weak: an object gone since makes the layout stale
+    std::uint32_t firstComponent = 0, componentCount = 0;
+    std::uint64_t inputs = 0;
+  };
+  struct WatchedComponent {
+    const Component* component;
+    unsigned roles;
+  };
+  void layout(bool includeInactive = false);
   void layoutIfStale();
-  void visit(SceneObject& object, const UiRect& parentRect, const Inherited& in, int sortOrder);
+  void visit(SceneObject& object, const UiRect& parentRect, const Inherited& in, int sortOrder,
+             bool includeInactive);
+  // The digest of what the layout reads of a watched object; none when its components are no
+  // longer the ones watched.
+  std::optional<std::uint64_t> inputsOf(const Watched& w) const;
+  // An object or component the last layout saw has been destroyed.
+  bool somethingGone() const;
   Pointer* findPointer(int id);
-  unsigned rolesOf(Component* c);
+  unsigned rolesOf(const Component* c) const;
   void changed() { stale_ = true; }
 
   Engine& engine_;
@@ -117,8 +141,11 @@ class UiSystem : public Subsystem {
   std::vector<UiDrawItem> items_;
   std::vector<HitEntry> hits_;
   std::vector<Pointer> pointers_;
-  std::vector<std::pair<const TypeInfo*, unsigned>> roles_;
+  mutable std::unordered_map<const TypeInfo*, unsigned> roles_;
+  std::vector<Watched> watched_;
+  std::vector<WatchedComponent> watchedComponents_;
   bool stale_ = true;
+  std::uint64_t layouts_ = 0;
 };
 
 }  // namespace cl

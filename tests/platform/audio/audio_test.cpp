@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -433,6 +435,47 @@ TEST_F(AudioTest, GeneratedCuesExistAndSound) {
       EXPECT_LE(clip->length(), 3.0f);
     }
   }
+}
+
+// A generated clip with a file to keep it in is made once; later clips (later runs) read the
+// file, and a file that does not hold the clip whole is made again.
+TEST_F(AudioTest, AKeptClipIsMadeOnceAndReadBackFromItsFile) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("cl_kept_" + std::to_string(::getpid()));
+  const auto file = dir / "audio" / "tone-1.pcm";
+  std::atomic<int> made{0};
+  auto tone = [&made] {
+    ++made;
+    std::vector<float> s(2 * 441);
+    for (std::size_t i = 0; i < s.size(); ++i)
+      s[i] = std::sin(static_cast<float>(i) * 0.05f) * 0.5f;
+    return s;
+  };
+  auto first = AudioClip::generated("tone", 0.01f, tone, file)->pcm();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+
+  auto again = AudioClip::generated("tone", 0.01f, tone, file);
+  ASSERT_TRUE(again->pcm());
+  EXPECT_EQ(made, 1) << "read from the file";
+  EXPECT_EQ(again->pcm()->samples, first->samples);
+  EXPECT_EQ(again->frames(), 441u);
+
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 3);  // cut short
+  auto cut = AudioClip::generated("tone", 0.01f, tone, file)->pcm();
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(cut->samples, first->samples);
+  EXPECT_EQ(AudioClip::generated("tone", 0.01f, tone, file)->pcm()->samples, first->samples);
+  EXPECT_EQ(made, 2) << "written whole again";
+
+  // Made on a worker: a play meanwhile waits for the same samples, made once.
+  std::filesystem::remove_all(dir);
+  auto background = AudioClip::generated("tone", 0.01f, tone, file);
+  background->prepareInBackground();
+  EXPECT_EQ(background->pcm()->samples, first->samples);
+  EXPECT_EQ(made, 3);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(AudioTest, PauseAndFocusLossHoldTheSound) {

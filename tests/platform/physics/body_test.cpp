@@ -49,6 +49,25 @@ TEST_F(BodyTest, TimeScaleZeroStandsStill) {
   EXPECT_LT(pos(b).y, before.y);
 }
 
+// The steps write back only the bodies that moved: one that floats still, awake, leaves its
+// Transform (and so what mirrors it) alone; once pushed, it moves again.
+TEST_F(BodyTest, StepsTouchOnlyTheBodiesThatMoved) {
+  SceneObject* b = box("Box", {0, 5, 0}, {1, 1, 1}, Kind::Dynamic);
+  auto* body = b->getComponent<RigidBody>();
+  body->useGravity = false;
+  advance(0.1);
+  ASSERT_FALSE(body->isSleeping());
+  const std::uint64_t still = b->transform().changeCount();
+  const auto steps = world.stepCount();
+  advance(0.3);
+  EXPECT_GT(world.stepCount(), steps);
+  EXPECT_EQ(b->transform().changeCount(), still);
+  body->setVelocity({1, 0, 0});
+  advance(0.1);
+  EXPECT_GT(b->transform().changeCount(), still);
+  EXPECT_GT(pos(b).x, 0.05f);
+}
+
 TEST_F(BodyTest, TeleportMovesTheBodyAndKeepsItsVelocity) {
   SceneObject* b = box("Box", {0, 0, 0}, {1, 1, 1}, Kind::Dynamic);
   auto* body = b->getComponent<RigidBody>();

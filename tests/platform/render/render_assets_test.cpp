@@ -76,7 +76,8 @@ TEST_F(RenderAssetsTest, MaterialFilesLoadAndReportBadEntries) {
   EXPECT_EQ(road->getTextureScale(Material::kMainTex), Vec2(1, 4));
 
   std::vector<std::string> problems;
-  Json bad = Json::parse(R"({"colors": {"_Color": "red"}, "textures": {"_MainTex": {"texture": "NoSuchPicture"}}})");
+  Json bad = Json::parse(
+      R"({"colors": {"_Color": "red"}, "textures": {"_MainTex": {"texture": "NoSuchPicture"}}})");
   auto m = Material::fromJson(bad, engine().assets(), "materials/Bad.json", problems);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].find("materials/Bad.json: colors._Color"), std::string::npos);
@@ -142,6 +143,26 @@ TEST_F(RenderAssetsTest, HeadlessDrawsOnlyTheFramesAScreenshotAsksFor) {
   EXPECT_EQ(png->height(), 32);
   EXPECT_TRUE(near(png->getPixel(16, 16), Vec4(1, 0, 0, 1)));
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderAssetsTest, AWrittenPngReadsBackPixelForPixel) {
+  const auto file =
+      std::filesystem::temp_directory_path() / ("cl_png_" + std::to_string(::getpid()) + ".png");
+  const int w = 7, h = 3;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  std::string error;
+  ASSERT_TRUE(writePngFile(file, w, h, rgba, error)) << error;
+  auto png = readImageFile(file, error);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(png) << error;
+  ASSERT_EQ(png->width(), w);
+  ASSERT_EQ(png->height(), h);
+  // Texture rows run from the bottom; the file's from the top.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * 4; ++x)
+      EXPECT_EQ(png->pixels()[static_cast<std::size_t>((h - 1 - y) * w * 4 + x)],
+                rgba[static_cast<std::size_t>(y * w * 4 + x)]);
 }
 
 TEST_F(RenderAssetsTest, AScreenshotNeverReplacesAnythingButAPictureAndNeverWaitsForLater) {

@@ -24,7 +24,8 @@ class UiRenderTest : public RenderTest {
     canvas_->addComponent<Canvas>()->referenceResolution = Vec2(128, 72);
   }
   // A rect stretched over the anchors' area of its parent, with `inset` pixels off each side.
-  SceneObject* addRect(const char* name, Vec2 anchorMin, Vec2 anchorMax, SceneObject* parent = nullptr) {
+  SceneObject* addRect(const char* name, Vec2 anchorMin, Vec2 anchorMax,
+                       SceneObject* parent = nullptr) {
     SceneObject* o = engine().createObject(name, parent ? parent : canvas_);
     auto* rt = o->addComponent<RectTransform>();
     rt->anchorMin = anchorMin;
@@ -57,11 +58,27 @@ TEST_F(UiRenderTest, FillAmountCoversThatPartOfTheImage) {
     image->fillOrigin = c.origin;
     image->setFillAmount(0.5f);
     step();
-    EXPECT_TRUE(near(at(static_cast<int>(c.filledPoint.x), static_cast<int>(c.filledPoint.y)), kRed));
-    EXPECT_TRUE(near(at(static_cast<int>(c.emptyPoint.x), static_cast<int>(c.emptyPoint.y)), kBlue));
+    EXPECT_TRUE(
+        near(at(static_cast<int>(c.filledPoint.x), static_cast<int>(c.filledPoint.y)), kRed));
+    EXPECT_TRUE(
+        near(at(static_cast<int>(c.emptyPoint.x), static_cast<int>(c.emptyPoint.y)), kBlue));
     engine().destroy(bar);
     step();
   }
+}
+
+// At half scale the 3D view is drawn at 64 x 36 and stretched; the UI keeps every pixel.
+TEST_F(UiRenderTest, AScaled3DViewUnderAUiOfFullResolution) {
+  renderer().setRenderScale(0.5f);
+  addMesh("Box", Vec3(0), Vec3(1.5f), kRed);
+  SceneObject* bar = addRect("Bar", Vec2(0.0f, 0.0f), Vec2(0.25f, 1.0f));  // x 0..32
+  bar->addComponent<Image>()->color = kGreen;
+  step();
+  EXPECT_FLOAT_EQ(renderer().stats().renderScale, 0.5f);
+  EXPECT_TRUE(near(at(64, 36), kRed));
+  EXPECT_TRUE(near(at(100, 10), kBlue));
+  EXPECT_TRUE(near(at(31, 36), kGreen, 0.01f));
+  EXPECT_TRUE(near(at(32, 36), kBlue, 0.01f)) << "a sharp edge";
 }
 
 TEST_F(UiRenderTest, HalfFilledBarCoversHalfItsWidth) {
@@ -79,7 +96,8 @@ TEST_F(UiRenderTest, HalfFilledBarCoversHalfItsWidth) {
 }
 
 TEST_F(UiRenderTest, TextDrawsInsideItsRect) {
-  SceneObject* box = addRect("Label", Vec2(0.25f, 0.25f), Vec2(0.75f, 0.75f));  // x 32..96, y 18..54
+  SceneObject* box =
+      addRect("Label", Vec2(0.25f, 0.25f), Vec2(0.75f, 0.75f));  // x 32..96, y 18..54
   auto* text = box->addComponent<Text>();
   text->text = "Hello there, this wraps";
   text->fontSize = 12;
@@ -106,9 +124,9 @@ TEST_F(UiRenderTest, ARenderTexturePictureShowsInARawImage) {
   SceneObject* view = addRect("Map", Vec2(0.5f, 0.0f), Vec2(1.0f, 1.0f));  // the right half
   view->addComponent<RawImage>()->texture = AssetRef<Texture>(target);
   step();
-  EXPECT_TRUE(near(at(96, 36), kRed));    // the box in the middle of the map
-  EXPECT_TRUE(near(at(68, 4), kGreen));   // the map camera's background near its corner
-  EXPECT_TRUE(near(at(32, 36), kBlue));   // the screen camera's view beside it
+  EXPECT_TRUE(near(at(96, 36), kRed));   // the box in the middle of the map
+  EXPECT_TRUE(near(at(68, 4), kGreen));  // the map camera's background near its corner
+  EXPECT_TRUE(near(at(32, 36), kBlue));  // the screen camera's view beside it
 }
 
 class GuiDrawer : public Behaviour {

@@ -15,12 +15,13 @@ TEST(ServicesEnvironmentTest, TheShippedFileHoldsEveryNameWithItsDefault) {
       readServicesEnvironment(fs::path(COACHLINE_ASSET_DIR) / "services" / "default.json");
   ASSERT_TRUE(shipped.ok()) << shipped.error;
   EXPECT_TRUE(shipped.warnings.empty());
-  // Only the configuration server differs: the shipped file points at the bundled document.
+  // The shipped file points at the bundled document, and a player meets the consent form.
   Json expected = ServicesEnvironment::defaults();
   expected["remoteConfig"]["url"] =
       "file://" + (fs::path(COACHLINE_ASSET_DIR) / "services" / "remote_config.json")
                       .lexically_normal()
                       .string();
+  expected["consent"] = {{"status", "Required"}, {"form", "ask"}};
   EXPECT_EQ(shipped.environment, expected);
 }
 
@@ -44,6 +45,10 @@ TEST(ServicesEnvironmentTest, BadFilesNameTheFileAndWhatIsWrong) {
        "expected an http://, https:// or file:// address"},
       {"{\"crash\": {\"uploadUrl\": \"https://a b\"}}", "an address holds no blanks"},
       {"{\"network\": false, \"remoteConfig\": {\"url\": \"https://cfg.example/c?key=1\"}}", ""},
+      {"{\"ads\": {\"banner\": {\"fill\": 1.5}}}", "ads.banner.fill: expected a number from 0"},
+      {"{\"ads\": {\"rewarded\": {\"watch\": \"half\"}}}", "ads.rewarded.watch: expected one of"},
+      {"{\"consent\": {\"status\": \"Maybe\"}}", "consent.status: expected one of"},
+      {"{\"ads\": {\"interstitial\": {\"latencyS\": 0, \"fill\": 0}}}", ""},
   };
   for (const Case& c : cases) {
     ServicesParse p = parseServicesEnvironment(c.text, "env.json", "/srv");
@@ -76,6 +81,27 @@ TEST(ServicesEnvironmentTest, AFileSetsWhatItNamesAndTheRestKeepTheirDefaults) {
   EXPECT_DOUBLE_EQ(env.remoteConfigPollSeconds(), 30.0);
   ASSERT_EQ(p.warnings.size(), 1u);
   EXPECT_NE(p.warnings[0].find("\"netwrok\""), std::string::npos);
+}
+
+TEST(ServicesEnvironmentTest, UnknownAdKindsAndFailureCodesAreReportedAndIgnored) {
+  ServicesParse p = parseServicesEnvironment(
+      R"({"ads": {"video": {"fill": 0}, "interstitial": {"error": "timeout", "fill": 0.5},
+                  "banner": {"show": "fail"}}})",
+      "env.json");
+  ASSERT_TRUE(p.ok()) << p.error;
+  ServicesEnvironment env(p.environment);
+  EXPECT_EQ(*env.get("ads.interstitial.error"), "noFill");  // the default stays
+  EXPECT_EQ(*env.get("ads.interstitial.fill"), 0.5);        // the rest of the unit is read
+  ASSERT_EQ(p.warnings.size(), 3u);
+  std::string all;
+  for (const std::string& w : p.warnings) all += w + "\n";
+  for (const char* named :
+       {"\"ads.video\"", "ads.interstitial.error", "\"timeout\"", "\"ads.banner.show\""})
+    EXPECT_NE(all.find(named), std::string::npos) << named << " in\n" << all;
+  // On the console an unknown code is refused.
+  std::string error;
+  EXPECT_FALSE(env.set("ads.interstitial.error", "timeout", error));
+  EXPECT_TRUE(env.set("ads.interstitial.error", "network", error)) << error;
 }
 
 TEST(ServicesEnvironmentTest, SetChecksTheValueAndTellsListeners) {

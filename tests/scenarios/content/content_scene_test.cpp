@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "app/application.h"
+#include "app/console.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
+#include "platform/packages/vehicle/vehicle_controller.h"
 #include "state/play_mode.h"
 
 namespace cl {
@@ -110,6 +112,38 @@ TEST(Content, WinterLevelOneStartsHeldIsReleasedByItsHelperAndFinishesBeforeTheC
   EXPECT_EQ(r.answers[4]["result"], false);
   EXPECT_EQ(r.answers[5]["activeInHierarchy"], true);
   EXPECT_EQ(r.answers[10]["activeInHierarchy"], true);
+}
+
+// Free mode starts on a straight road that runs out of the town: with the accelerator held the
+// bus meets the edge of the world and stays on the land, never faster than its top speed.
+TEST(Content, FreeModeBusKeepsToTheLandAndItsTopSpeedWithTheAcceleratorHeld) {
+  AppOptions o;
+  o.headless = true;
+  o.console = true;
+  o.assetDir = COACHLINE_ASSET_DIR;
+  o.scene = "ConsoleTest";
+  o.dataDir =
+      std::filesystem::temp_directory_path() / ("cl_content_free_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(o.dataDir);
+  {
+    Application app(o);
+    PlayMode::DecisionValue = PlayMode::kFree;
+    ASSERT_TRUE(app.engine().loadSceneNow("GamePlay"));
+    SceneObject* bus = app.engine().find("/Trucks/Bus0");
+    ASSERT_NE(bus, nullptr);
+    auto* controller = bus->getComponent<VehicleController>();
+    app.console().run("key down Up");
+    float fastest = 0.0f, lowest = 1e9f;
+    for (int frame = 0; frame < 40 * 60; ++frame) {
+      app.engine().runFrames(1);
+      fastest = std::max(fastest, controller->speedKmh);
+      lowest = std::min(lowest, bus->transform().position().y);
+    }
+    EXPECT_GT(bus->transform().position().z, 200.0f) << "drove up to the edge";
+    EXPECT_GT(lowest, -1.0f) << "fell off the world";
+    EXPECT_LE(fastest, controller->topSpeedKmh + 0.5f);
+  }
+  std::filesystem::remove_all(o.dataDir);
 }
 
 // Every tag below an object, inactive ones included.

@@ -11,6 +11,7 @@
 #include "app/application.h"
 #include "app/console.h"
 #include "platform/engine/engine.h"
+#include "support/served_switches.h"
 
 namespace cl {
 namespace {
@@ -27,6 +28,7 @@ class MenuScenario : public ::testing::Test {
     o.assetDir = COACHLINE_ASSET_DIR;  // no --scene: the start scene
     o.dataDir = dir_;
     app_ = std::make_unique<Application>(o);
+    test::switchOffCrossPromotionInterstitial(app_->engine());
   }
   ~MenuScenario() override {
     app_.reset();
@@ -66,7 +68,7 @@ TEST_F(MenuScenario, BuyBusOneInTheGarageAndTakeItToTheSelection) {
   EXPECT_EQ(must("settings get _VehicleType1")["value"], 0);
   EXPECT_EQ(must("text /Canvas/StorePanel/TopBar/Coins/CoinsText")["text"], "500");
   must("click /Canvas/StorePanel/Bottom/Play");
-  must("frames 2");
+  must("advance 2.1");  // the interstitial's curtain first
   EXPECT_EQ(must("settings get VehicleNumber")["value"], 1);
   EXPECT_TRUE(shown("/Canvas/LevelSelectionPanel/ModeSelection"));
   EXPECT_FALSE(shown("/Canvas/StorePanel"));

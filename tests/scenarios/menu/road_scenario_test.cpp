@@ -14,6 +14,7 @@
 #include "app/application.h"
 #include "platform/engine/engine.h"
 #include "scenarios/support/road_driver.h"
+#include "support/served_switches.h"
 
 namespace cl {
 namespace {
@@ -42,6 +43,7 @@ class RoadScenario : public ::testing::Test, public test::RoadDriver {
     o.assetDir = COACHLINE_ASSET_DIR;
     o.dataDir = dir_;
     app_ = std::make_unique<Application>(o);
+    test::switchOffCrossPromotionInterstitial(app_->engine());
     attach(*app_);
   }
   // Frames until `path` is hidden or the scene is another; the seconds that took, checking
@@ -106,10 +108,16 @@ TEST_F(RoadScenario, FromTheMenuThroughTwoLevelsAndBackWithTheNewBalance) {
   // Garage, then Play with the owned first bus: the selection's mode cards.
   must("click /Canvas/MenuPanel/Garage");
   must("frames 2");
+  // The advertisement's curtain first; an interstitial, when one is up, is closed as soon as
+  // its close button takes a press.
   must("click /Canvas/StorePanel/Bottom/Play");
-  must("frames 2");
   EXPECT_EQ(setting("VehicleNumber", -1), 0);
-  ASSERT_TRUE(shown(std::string(kSelection) + "/ModeSelection"));
+  ASSERT_TRUE(waitFor([&] { return shown(std::string(kSelection) + "/ModeSelection"); }, 3));
+  if (shown("/Platform/FullScreenAd/Picture")) {
+    ASSERT_TRUE(
+        waitFor([&] { return cmd("click /Platform/FullScreenAd/Close")["ok"] == true; }, 8));
+  }
+  must("frames 2");
 
   // Summer, level 4: the loading panel stays up until the play scene is in.
   must(std::string("click ") + kSelection + "/ModeSelection/Summer");

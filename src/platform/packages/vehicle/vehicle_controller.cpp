@@ -367,6 +367,14 @@ void VehicleController::onPhysicsStep() {
   for (int i = 0; i < n; ++i)
     v->setSteering(i, v->wheels[static_cast<std::size_t>(i)].steering ? steerAngle : 0.0f);
 
+  // The limiter: whatever pushes (a slope, a shove), the bus is no faster than its limit while
+  // its wheels hold the road.
+  const float cap = speed >= 0.0f ? topSpeedKmh : (reversing ? maxReverseSpeedKmh : topSpeedKmh);
+  if (absSpeed > cap && v->wheelsInContact() > 0) {
+    const Vec3 along = glm::normalize(transform().forward()) * (speed >= 0.0f ? 1.0f : -1.0f);
+    rb->setVelocity(rb->velocity() - along * ((absSpeed - std::max(cap, 0.0f)) / 3.6f));
+  }
+
   // Air drag.
   if (dragCoefficient > 0.0f) {
     Vec3 vel = rb->velocity();

@@ -18,7 +18,8 @@ class VehicleInputSource;
 
 // Drives a RaycastVehicle (added when the object has none) on the same object as its RigidBody:
 // an engine with a torque curve, automatic gears and reverse, brakes, a hand brake, steering
-// that narrows with speed, air drag and rolling resistance.
+// that narrows with speed, air drag and rolling resistance. A limiter holds it at its top speed
+// (its reverse speed backing up) downhill too.
 //
 // Input comes from the keyboard and game controllers, the on-screen controls (VehicleControls)
 // and added sources, merged; or, once injected (setInput and the set* operations), from the

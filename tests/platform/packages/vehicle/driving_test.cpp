@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "vehicle_fixture.h"
@@ -52,6 +53,34 @@ TEST_F(DrivingTest, TopSpeedOfTheLightBus) {
   EXPECT_NEAR(v.speedKmh, top, 2.0f) << "held, not still climbing";
   EXPECT_EQ(v.gear, static_cast<int>(v.gearRatios.size()));
   EXPECT_GT(v.transform().up().y, 0.99f);
+}
+
+// Down a long 8 degree hill gravity alone would outrun the engine's governor; the limiter holds
+// the bus at its top speed going forward and at its reverse speed backing down.
+TEST_F(DrivingTest, LimiterHoldsItsSpeedDownASteepHill) {
+  struct Case {
+    float slope;  // degrees; positive: downhill towards +z, where the bus faces
+    VehicleInput input;
+    float VehicleController::*limit;
+  } cases[] = {{8.0f, throttle(1.0f), &VehicleController::topSpeedKmh},
+               {-8.0f, braking(1.0f), &VehicleController::maxReverseSpeedKmh}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slope);
+    engine().find("/Ground")->transform().setEulerAngles(Vec3(c.slope, 0.0f, 0.0f));
+    VehicleController& v = bus("Bus", Vec3(0.0f, 1.0f, 0.0f));
+    settle();
+    const float startY = v.transform().position().y;
+    float fastest = 0.0f;
+    driveUntil(v, c.input, 60.0, [&] {
+      fastest = std::max(fastest, std::abs(v.speedKmh));
+      return false;
+    });
+    EXPECT_LT(v.transform().position().y, startY - 40.0f) << "went down the hill";
+    EXPECT_LE(fastest, v.*c.limit + 0.5f);
+    EXPECT_GT(fastest, v.*c.limit - 3.0f);
+    engine().destroy(&v.object());
+    step();
+  }
 }
 
 TEST_F(DrivingTest, ShiftsUpThroughTheGearsAndDownAgain) {
