@@ -7,7 +7,7 @@
 namespace cl {
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kSpriteVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -21,7 +21,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kSpriteFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -37,7 +37,7 @@ SpriteBatch::~SpriteBatch() {
 }
 
 bool SpriteBatch::init(std::string& error) {
-  if (!program_.build(kVertex, kFragment, error)) return false;
+  if (!program_.build(kSpriteVertex, kSpriteFragment, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
