@@ -185,6 +185,8 @@ void Renderer::pace() {
     std::nth_element(swaps.begin(), swaps.begin() + swaps.size() / 2, swaps.end());
     return swaps[swaps.size() / 2] >= kSwapWaits;
   }();
+  // Time spent waiting for the display is not time the frame needed.
+  if (swapPaces) slept_ += swapWaits_.back();
   if (swapPaces || options_.frameCap <= 0) {
     nextFrame_ = now;
     return;

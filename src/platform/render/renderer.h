@@ -158,9 +158,9 @@ class Renderer : public Subsystem {
   RenderStats stats_;
   std::uint64_t framesDrawn_ = 0;
   RenderScaler scaler_;
-  double frameStart_ = 0.0;        // wall seconds
-  double slept_ = 0.0;             // in pace() since frameStart_
-  double nextFrame_ = 0.0;         // when pace() lets the next frame start
+  double frameStart_ = 0.0;  // wall seconds
+  double slept_ = 0.0;       // in pace(), or in a swap waiting for the display, since frameStart_
+  double nextFrame_ = 0.0;   // when pace() lets the next frame start
   std::vector<double> swapWaits_;  // seconds the last swaps blocked
   bool swapped_ = false;           // this frame was swapped onto the window
   Vec3 ambient_{0.42f, 0.45f, 0.5f};
