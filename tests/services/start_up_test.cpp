@@ -143,6 +143,23 @@ TEST_F(StartUpTest, AWarmUpThatNeverAnswersHoldsTheSplashAndSaysSo) {
   EXPECT_NE(notes[0].find("web-view warm-up"), std::string::npos);
 }
 
+// Without the services chain (a failed dependency check) InitializeAds starts the
+// advertisements where it stands; a second start finds the library started.
+TEST_F(StartUpTest, InitializeAdsStartsTheAdvertisementsWithoutTheChain) {
+  setEnv("dependencyCheck", "fail");
+  enterSplash();
+  advance(8);
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(logged("AdsController Trigger"));
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(engine().loadSceneFromText(
+        "Menu", R"({"objects": [{"name": "Ads", "components": [{"type": "InitializeAds"}]}]})"));
+    advance(0.5);
+    ASSERT_TRUE(waitFor([&] { return ads().isAdmobInitialized; }));
+  }
+  EXPECT_EQ(linesWith("Google Mobile Ads Initializing."), 1);
+}
+
 // Every scene's RequestRemainingAds places and shows the banner; only the run's first asks for
 // the rewarded advertisement and the medium rectangle.
 TEST_F(StartUpTest, RequestRemainingAdsShowsTheBannerInEverySceneAndAsksForTheRestOnce) {
