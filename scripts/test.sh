@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds, and runs every test: once in a
-# normal build and once under AddressSanitizer + UndefinedBehaviorSanitizer in a German locale.
-# Then the robustness runs in their short form: a kill -9 soak of the store (scripts/soak.py)
-# and each fuzz target for a minute (scripts/fuzz.sh); both take a count or a time for long runs.
+# normal build (gcc) and once under AddressSanitizer + UndefinedBehaviorSanitizer (clang) in a
+# German locale. Then the robustness runs in their short form: a kill -9 soak of the store and
+# the analytics queue (scripts/soak.py) and each fuzz target for a minute (scripts/fuzz.sh);
+# both take a count or a time for long runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -41,8 +42,13 @@ echo "== sanitizer build, German locale =="
 # their environment names.
 export LC_ALL=de_DE.UTF-8
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-build_nice=10 build_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DCOACHLINE_SANITIZE=ON -DCOACHLINE_BENCH=OFF
+# One clang build serves the sanitizer suite and the fuzz targets: the libraries compile once,
+# with the fuzzer's coverage, and the targets only link. -O1: clang's UBSan cannot build the
+# coroutines at -O0.
+build_nice=10 build_suite "$root/build-asan" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug \
+  "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+  -DCOACHLINE_SANITIZE=ON -DCOACHLINE_FUZZ=ON -DCOACHLINE_BENCH=OFF
 soaked=0
 wait "$soak" || soaked=$?
 cat "$root/build/soak.log"
@@ -50,4 +56,4 @@ cat "$root/build/soak.log"
 test_suite "$root/build-asan"
 
 echo "== fuzzing =="
-"$root/scripts/fuzz.sh" 60
+FUZZ_BUILD="$root/build-asan" "$root/scripts/fuzz.sh" 60

@@ -13,7 +13,6 @@
 namespace cl {
 namespace {
 
-constexpr const char* kShop = "/Canvas/ShopPanel";
 constexpr const char* kCongrats = "/Canvas/ShopPanel/congratsPanel";
 constexpr const char* kNotEnough = "/Canvas/ShopPanel/NotEnoughCoins";
 constexpr const char* kContent = "/Canvas/LevelSelectionPanel/SummerLevelsPannel/List/Content";

@@ -10,7 +10,7 @@ namespace cl {
 
 namespace {
 const Vec4 kCard{0.97f, 0.97f, 0.98f, 1.0f};
-const Vec4 kInk{0.12f, 0.13f, 0.16f, 1.0f};
+const Vec4 kFormInk{0.12f, 0.13f, 0.16f, 1.0f};
 const Vec4 kAccept{0.16f, 0.55f, 0.3f, 1.0f};
 const Vec4 kReject{0.42f, 0.45f, 0.5f, 1.0f};
 }  // namespace
@@ -26,13 +26,14 @@ void ConsentFormOverlay::build() {
       object(), "Card", {Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(760.0f, 440.0f)}, kCard);
   OverlayBuilder::label(
       card, "Title", "Your privacy matters", 40,
-      {Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(0.0f, -62.0f), Vec2(-60.0f, 60.0f)}, kInk, true);
+      {Vec2(0.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(0.0f, -62.0f), Vec2(-60.0f, 60.0f)}, kFormInk,
+      true);
   Text& body = OverlayBuilder::label(
       card, "Message",
       "Coachline and its advertising partners would like to use data from this device, such as "
       "its advertising identifier, to show you advertisements that suit you and to measure how "
       "they do. Do you agree?",
-      24, {Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), Vec2(0.0f, 20.0f), Vec2(-80.0f, -200.0f)}, kInk);
+      24, {Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f), Vec2(0.0f, 20.0f), Vec2(-80.0f, -200.0f)}, kFormInk);
   body.alignment = TextAlignment::MiddleLeft;
   Ref<ConsentFormOverlay> self(this);
   OverlayBuilder::button(
