@@ -1,5 +1,7 @@
 #include "services/native_ad_script.h"
 
+#include <functional>
+
 #include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "services/ads_controller.h"
@@ -21,11 +23,14 @@ void NativeAdScript::onEnable() {
 }
 
 Routine NativeAdScript::swapBanners() {
-  co_await waitWhile([this] {
+  // Named, so that the coroutine's frame holds no lambda: GCC warns of its missing linkage
+  // when the source is merged into a unity build.
+  const std::function<bool()> curtainUp = [this] {
     AdsController* ads = AdsController::Instance(engine());
     SceneObject* curtain = ads ? ads->_LoadingScreen.get() : nullptr;
     return curtain && curtain->activeSelf();
-  });
+  };
+  co_await waitWhile(curtainUp);
   co_await waitRealSeconds(Delay);
   AdsController* ads = AdsController::Instance(engine());
   if (!ads) co_return;

@@ -1,5 +1,7 @@
 #include "services/services_chain_starter.h"
 
+#include <functional>
+
 #include "platform/engine/reflection.h"
 #include "services/ads_controller.h"
 
@@ -17,10 +19,13 @@ void ServicesChainStarter::onStart() {
 }
 
 Routine ServicesChainStarter::requestRemainingAdsOnceStarted() {
-  co_await waitUntil([this] {
+  // Named, so that the coroutine's frame holds no lambda: GCC warns of its missing linkage
+  // when the source is merged into a unity build.
+  const std::function<bool()> adsStarted = [this] {
     AdsController* ads = AdsController::existing(engine());
     return ads && ads->isAdmobInitialized;
-  });
+  };
+  co_await waitUntil(adsStarted);
   // After the first requests, which load the banner hidden.
   co_await waitSeconds(1.0f);
   AdsController* ads = AdsController::existing(engine());

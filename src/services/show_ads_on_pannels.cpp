@@ -1,5 +1,7 @@
 #include "services/show_ads_on_pannels.h"
 
+#include <functional>
+
 #include "platform/engine/reflection.h"
 #include "platform/engine/scene_object.h"
 #include "services/ads_controller.h"
@@ -49,11 +51,14 @@ Routine ShowAdsOnPannels::PlayAds() {
   curtainRaised_ = false;
   if ((ads = AdsController::Instance(engine()))) ads->ShowInterstitial();
   // The interstitial's unit, or the placement when its gate fails, lowers the curtain.
-  co_await waitWhile([this] {
+  // Named, so that the coroutine's frame holds no lambda: GCC warns of its missing linkage
+  // when the source is merged into a unity build.
+  const std::function<bool()> curtainUp = [this] {
     AdsController* a = AdsController::Instance(engine());
     SceneObject* curtain = a ? a->_LoadingScreen.get() : nullptr;
     return curtain && curtain->activeInHierarchy();
-  });
+  };
+  co_await waitWhile(curtainUp);
   showPanelBanners();
   if ((IsNative || IsCpBanner) && (ads = AdsController::Instance(engine()))) ads->HideBanner();
   IsInteractableButton(true);

@@ -143,6 +143,53 @@ TEST_F(StartUpTest, AWarmUpThatNeverAnswersHoldsTheSplashAndSaysSo) {
   EXPECT_NE(notes[0].find("web-view warm-up"), std::string::npos);
 }
 
+// The run's routine host: the first runner stays across scenes and a later one removes itself;
+// each put-off action runs at its point of the frame.
+TEST_F(StartUpTest, TheCoroutineRunnerStaysForTheRunAndRunsEachActionAtItsPoint) {
+  const char* scene =
+      R"({"objects": [{"name": "Runner", "components": [{"type": "CoroutineRunner"}]}]})";
+  ASSERT_TRUE(engine().loadSceneFromText("One", scene));
+  CoroutineRunner* runner = CoroutineRunner::Instance->get();
+  ASSERT_NE(runner, nullptr);
+  ASSERT_TRUE(engine().loadSceneFromText("Two", scene));
+  step();
+  EXPECT_EQ(CoroutineRunner::Instance->get(), runner);
+  EXPECT_EQ(engine().findObjectsOfType<CoroutineRunner>().size(), 1u);
+
+  std::vector<std::string> ran;
+  runner->WaitForUpdateAndExecute([&] { ran.push_back("next frame"); });
+  runner->WaitTillFrameEndAndExecute([&] { ran.push_back("frame end"); });
+  runner->WaitForFixedUpdateAndExecute([&] { ran.push_back("physics step"); });
+  runner->WaitForRealTimeDelayAndExecute([&] { ran.push_back("real delay"); }, 0.5f);
+  EXPECT_TRUE(ran.empty());
+  engine().setTimeScale(0.0f);  // the real delay runs on regardless; the physics step waits
+  step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"next frame", "frame end"}));
+  advance(0.6);
+  EXPECT_EQ(ran.back(), "real delay");
+  engine().setTimeScale(1.0f);
+  step(2);
+  EXPECT_EQ(ran.back(), "physics step");
+  EXPECT_EQ(ran.size(), 4u);
+}
+
+// Without the services chain (a failed dependency check) InitializeAds starts the
+// advertisements where it stands; a second start finds the library started.
+TEST_F(StartUpTest, InitializeAdsStartsTheAdvertisementsWithoutTheChain) {
+  setEnv("dependencyCheck", "fail");
+  enterSplash();
+  advance(8);
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(logged("AdsController Trigger"));
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(engine().loadSceneFromText(
+        "Menu", R"({"objects": [{"name": "Ads", "components": [{"type": "InitializeAds"}]}]})"));
+    advance(0.5);
+    ASSERT_TRUE(waitFor([&] { return ads().isAdmobInitialized; }));
+  }
+  EXPECT_EQ(linesWith("Google Mobile Ads Initializing."), 1);
+}
+
 // Every scene's RequestRemainingAds places and shows the banner; only the run's first asks for
 // the rewarded advertisement and the medium rectangle.
 TEST_F(StartUpTest, RequestRemainingAdsShowsTheBannerInEverySceneAndAsksForTheRestOnce) {

@@ -70,13 +70,14 @@ class FlowScenario : public ::testing::Test, public test::RoadDriver {
     EXPECT_FALSE(shown("/Canvas/Tutorial"));
   }
   // Ticks (closing advertisements) until `done`; false after `seconds` of game time.
+  // A player looks at a drawn frame before acting, so at least one tick runs first.
   bool playUntil(const std::function<bool()>& done, double seconds) {
     for (double t = 0; t < seconds; t += 0.5) {
-      if (done()) return true;
       closeAds();
       tick();
+      if (done()) return true;
     }
-    return done();
+    return false;
   }
   std::vector<std::string> logLines() {
     std::vector<std::string> out;
@@ -177,11 +178,11 @@ TEST_F(FlowScenario, FromTheLaunchToADoubledRewardAndBackToTheMenu) {
   const auto seen = logLines();
   EXPECT_EQ(inOrder(seen, lines), lines.size()) << Json(seen).dump();
   const std::vector<std::string> events = {
-      "Game_Started", "Summer Level Mode Select", "SummerModePlay1", "Level Complete1",
-      "Reward2x",     "MainMenuSummerLevel1",     "Game_Started"};
+      "Game_Started",         "SelectVehiclePanels", "Summer Level Mode Select",
+      "SummerModePlay1",      "Level Complete1",     "Reward2x",
+      "MainMenuSummerLevel1", "Game_Started"};
   const auto sent = engineEvents();
   EXPECT_EQ(inOrder(sent, events), events.size()) << Json(sent).dump();
-  EXPECT_EQ(inOrder(sent, {"SelectVehiclePanels"}), 1u);  // the garage
 }
 
 }  // namespace
