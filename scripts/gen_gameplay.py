@@ -952,8 +952,10 @@ def gameplay(table):
             minimap_camera(active=False)]
     sun = obj("Sun", [0, 50, 0], [50, 125, 0], comps=[
         {"type": "Light", "intensity": 1.05, "color": [1.0, 0.96, 0.88, 1.0]}])
+    # The banner at the top, between the driving buttons and the minimap.
+    ads = obj("RequestRemainingAds", comps=[{"type": "RequestRemainingAds", "_bannerPos": "Top"}])
     objects = [gc, sun] + cams + [town(), levels, winter, free, guides, buses, passengers,
-                                  inst("SoundManager"), gameplay_canvas()]
+                                  inst("SoundManager"), ads, gameplay_canvas()]
     return {"objects": objects}
 
 
@@ -963,7 +965,9 @@ def gameplay_canvas():
     # The driving overlay: controls, pause, camera view, meters.
     kids.append(obj("CanvessTemp", comps=[rt(*FULL)], children=[
         drive_controls(),
-        gcb("Pause", "II", "Pause", ((0, 1), (0, 1)), (60, -60), (80, 80), GREY),
+        # Leaving the window pauses the level as this button does.
+        gcb("Pause", "II", "Pause", ((0, 1), (0, 1)), (60, -60), (80, 80), GREY,
+            extra=[{"type": "PressOnFocusLoss"}]),
         button("View", "CAM", ((0, 1), (0, 1)), (160, -60), (100, 80), GREY,
                [binding("@/DriveCamera", "DrivingCamera", "switchView")], font=24),
         button("Meter", "GAUGE", ((0, 1), (0, 1)), (280, -60), (120, 80), GREY,

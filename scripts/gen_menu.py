@@ -968,9 +968,15 @@ def with_ad_widgets(node):
     return node
 
 
+def remaining_ads():
+    # The banner at the top, between the title and the coins; the run's first menu also asks
+    # for the rewarded advertisement and the medium rectangle.
+    return obj("RequestRemainingAds", comps=[{"type": "RequestRemainingAds", "_bannerPos": "Top"}])
+
+
 def main_menu():
-    return {"objects": [controller(), sound_manager(), services(), ads_controller(), daily_reward(), garage_set(),
-                        with_ad_widgets(canvas())]}
+    return {"objects": [controller(), sound_manager(), services(), ads_controller(), remaining_ads(), daily_reward(),
+                        garage_set(), with_ad_widgets(canvas())]}
 
 
 # ---------------------------------------------------------------------------------------------

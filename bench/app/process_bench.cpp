@@ -138,6 +138,41 @@ BENCHMARK(BM_StartToFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// From the spawn until the first frame of the start scene (the pre-splash) has run: drawn
+// offscreen (0), or headless (1), where nothing is drawn. The splash's own waits come after.
+void BM_StartToFirstPreSplashFrame(benchmark::State& state) {
+  const bool headless = state.range(0) == 1;
+  const auto dir = scratch("presplash");
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    std::vector<std::string> args = {"--console", "--data-dir", dir.string()};
+    if (headless) args.insert(args.begin(), "--headless");
+    Child c = spawn(args, true);
+    const std::string frame = "frames 1\nscene\n";
+    std::string answer, scene;
+    const bool ok =
+        c.pid > 0 && ::write(c.in, frame.data(), frame.size()) > 0 && readLine(c.out, answer);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const bool read = ok && readLine(c.out, scene);
+    const std::string quit = "quit\n";
+    if (c.in >= 0) (void)!::write(c.in, quit.data(), quit.size());
+    reap(c);
+    if (!read || answer.find("\"ok\":true") == std::string::npos ||
+        scene.find("\"PreSplash\"") == std::string::npos) {
+      state.SkipWithError("the program did not run a frame of the pre-splash scene");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StartToFirstPreSplashFrame)
+    ->ArgName("headless")
+    ->DenseRange(0, 1)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // 600 frames of GamePlay drawn offscreen (Summer level 4, a Winter level, free mode), then a
 // screenshot: the peak memory, and the seconds the run took.
 void BM_OffscreenRunPeakMemory(benchmark::State& state) {

@@ -21,7 +21,10 @@ namespace cl {
 Application::Application(AppOptions options) : options_(std::move(options)) {
   EngineConfig config;
   config.assetRoot = options_.assetDir;
-  if (options_.manualClock()) config.clock = std::make_shared<ManualClock>();
+  if (options_.manualClock()) {
+    config.clock = std::make_shared<ManualClock>();
+    config.waitForSceneParse = true;  // a script's game time is the same on any machine
+  }
   engine_ = std::make_unique<Engine>(config);  // resets the class-wide values: a new run
   install();
   console_ = std::make_unique<Console>(*engine_, options_.fixedDt);
@@ -43,6 +46,7 @@ void Application::install() {
     engine_->log().error("Settings: no data folder (set --data-dir, XDG_DATA_HOME or HOME)");
     engine_->log().plain("Settings: going on with an in-memory store; changes will not be saved");
   }
+  engine_->log().plain("Assets: " + options_.assetDir.string());
   // The clients read the environment from their start.
   ServicesEnvironment::install(
       *engine_, options_.services.is_null() ? ServicesEnvironment::defaults() : options_.services);
@@ -55,6 +59,7 @@ void Application::install() {
   setup.width = options_.width;
   setup.height = options_.height;
   setup.fullscreen = options_.fullscreen;
+  setup.windowIcon = options_.assetDir / "textures" / "coachline.png";
   // Tests, scripts and tools record the addresses the game opens.
   setup.openAddresses = !options_.headless && !options_.manualClock();
   installGame(*engine_, setup);
@@ -81,6 +86,15 @@ std::string Application::startScene(const std::filesystem::path& assetDir) {
 
 void Application::enterFirstScene() {
   std::string scene = options_.scene.empty() ? startScene(options_.assetDir) : options_.scene;
+  const auto scenes = options_.assetDir / "scenes";
+  std::error_code ec;
+  if (options_.scene.empty() && !scene.empty() && scene != kPreSplashScene &&
+      !std::filesystem::is_regular_file(scenes / (scene + ".json"), ec)) {
+    engine_->log().error("Start scene \"" + scene + "\" named in \"" +
+                         (scenes / "start.txt").string() + "\" does not exist; starting in \"" +
+                         kPreSplashScene + "\"");
+    scene = kPreSplashScene;
+  }
   if (scene.empty()) {
     engine_->log().error("No start scene: \"" + (options_.assetDir / "scenes").string() +
                          "\" holds no scene; going on with an empty one");

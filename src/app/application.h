@@ -27,6 +27,8 @@ class Application {
   Engine& engine() { return *engine_; }
   Console& console() { return *console_; }
   const AppOptions& options() const { return options_; }
+  // Where a run starts when start.txt names a scene that is not there.
+  static constexpr const char* kPreSplashScene = "PreSplash";
   // The scene named by assets/scenes/start.txt, else the first scene file by name.
   static std::string startScene(const std::filesystem::path& assetDir);
 

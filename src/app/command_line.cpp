@@ -9,6 +9,12 @@
 #ifndef COACHLINE_ASSET_DIR
 #define COACHLINE_ASSET_DIR "assets"
 #endif
+#ifndef COACHLINE_INSTALLED_ASSETS
+#define COACHLINE_INSTALLED_ASSETS "../share/coachline/assets"
+#endif
+#ifndef COACHLINE_VERSION
+#define COACHLINE_VERSION "0.0.0"
+#endif
 
 namespace cl {
 
@@ -18,30 +24,62 @@ std::optional<std::string> processEnvironment(const char* name) {
   return std::string(v);
 }
 
-std::filesystem::path defaultDataDir(const Environment& env) {
-  // Relative values are invalid by the XDG rules and ignored.
-  if (auto xdg = env("XDG_DATA_HOME");
-      xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute())
+namespace {
+
+// $VARIABLE/coachline, else $HOME/FALLBACK/coachline; relative values are invalid by the XDG
+// rules and ignored.
+std::filesystem::path xdgFolder(const Environment& env, const char* variable,
+                                const std::filesystem::path& fallback) {
+  if (auto xdg = env(variable); xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute())
     return std::filesystem::path(*xdg) / "coachline";
   if (auto home = env("HOME"); home && !home->empty())
-    return std::filesystem::path(*home) / ".local" / "share" / "coachline";
+    return std::filesystem::path(*home) / fallback / "coachline";
   return {};
 }
 
+}  // namespace
+
+std::filesystem::path defaultDataDir(const Environment& env) {
+  return xdgFolder(env, "XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+}
+
 std::filesystem::path defaultCacheDir(const Environment& env) {
-  if (auto xdg = env("XDG_CACHE_HOME");
-      xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute())
-    return std::filesystem::path(*xdg) / "coachline";
-  if (auto home = env("HOME"); home && !home->empty())
-    return std::filesystem::path(*home) / ".cache" / "coachline";
-  return {};
+  return xdgFolder(env, "XDG_CACHE_HOME", ".cache");
+}
+
+std::filesystem::path defaultConfigFile(const Environment& env) {
+  std::filesystem::path dir = xdgFolder(env, "XDG_CONFIG_HOME", ".config");
+  return dir.empty() ? dir : dir / "coachline.ini";
+}
+
+std::filesystem::path defaultAssetDir(const std::filesystem::path& executable) {
+  // An installed copy keeps its assets at the same place relative to its binary, wherever the
+  // prefix is; a copy run from its build folder uses the source tree's.
+  if (!executable.empty()) {
+    std::error_code ec;
+    const auto installed = executable.parent_path() / COACHLINE_INSTALLED_ASSETS;
+    if (std::filesystem::is_regular_file(installed / "scenes" / "start.txt", ec))
+      return installed.lexically_normal();
+  }
+  return COACHLINE_ASSET_DIR;
+}
+
+std::filesystem::path runningExecutable() {
+  std::error_code ec;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : path;
+}
+
+std::string versionText() {
+  return std::string("coachline ") + COACHLINE_VERSION;
 }
 
 CommandLine parseCommandLine(int argc, const char* const* argv, const Environment& env) {
   CommandLine out;
   AppOptions& o = out.options;
   CLI::App app{"Coachline: a bus-driving game", "coachline"};
-  std::string dataDir, assetDir = COACHLINE_ASSET_DIR, services, script, screenshot, fixedDt;
+  std::string dataDir, assetDir = defaultAssetDir(runningExecutable()).string(), services, script,
+                       screenshot, fixedDt;
   int playMode = 0, width = 0, height = 0;
 
   app.add_flag("--headless", o.headless, "Open no window and no audio device");
@@ -69,6 +107,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const Environmen
                 ->type_name("H");
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
   app.add_option("--asset-dir", assetDir, "Folder of the game's assets")->type_name("DIR");
+  app.set_version_flag("--version", versionText(), "Print the version and exit");
+  // Options may also stand in the configuration file, as "width = 1600" or "fullscreen = true";
+  // the command line wins over it.
+  const std::filesystem::path config = defaultConfigFile(env);
+  app.set_config("--config", config.string(), "Read options from this file (INI)")
+      ->type_name("FILE");
   shot->needs(frames);
   frames->needs(shot);
 
@@ -78,6 +122,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const Environmen
         (!parseNumber(fixedDt, o.fixedDt) || o.fixedDt <= 0.0 || o.fixedDt > 1.0))
       throw CLI::ValidationError("--fixed-dt",
                                  "expected seconds above 0 and at most 1, got \"" + fixedDt + "\"");
+  } catch (const CLI::CallForVersion& e) {
+    out.message = e.what();
+    return out;
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) {
       out.message = app.help();

@@ -25,6 +25,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
 std::filesystem::path defaultDataDir(const Environment& env);
 // $XDG_CACHE_HOME/coachline, else $HOME/.cache/coachline; empty when neither is set.
 std::filesystem::path defaultCacheDir(const Environment& env);
+// $XDG_CONFIG_HOME/coachline/coachline.ini (else under $HOME/.config); empty without either.
+std::filesystem::path defaultConfigFile(const Environment& env);
+// The assets of an installed copy, found from its binary; else the source tree's.
+std::filesystem::path defaultAssetDir(const std::filesystem::path& executable);
+std::filesystem::path runningExecutable();
+// "coachline 1.2.0"
+std::string versionText();
 
 // Reads and checks the services file (--services, else the assets' services/default.json) into
 // the options. False, with a message naming the file (and the line, for text that is not

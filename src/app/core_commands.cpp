@@ -10,6 +10,7 @@
 #include "platform/engine/json.h"
 #include "platform/engine/json_text.h"
 #include "platform/engine/reflection.h"
+#include "platform/engine/wait_notes.h"
 #include "platform/services/analytics_log.h"
 #include "platform/store/settings_service.h"
 
@@ -214,9 +215,14 @@ void addCoreCommands(Console& console) {
       ++frames;
     }
     const double waited = frames * dt;
-    if (engine.sceneName() != a[0])
+    if (engine.sceneName() != a[0]) {
+      // Why the game did not get there: what the scene's behaviours wait on, stopped time.
+      std::string why;
+      for (const std::string& note : WaitNotes::of(engine).notes()) why += "; " + note;
+      if (engine.timeScale() <= 0.0f) why += "; game time is stopped (time scale 0)";
       return Reply::failure("timed out after " + formatNumber(waited) + " s waiting for scene \"" +
-                            a[0] + "\" (the scene is \"" + engine.sceneName() + "\")");
+                            a[0] + "\" (the scene is \"" + engine.sceneName() + "\")" + why);
+    }
     return Reply::success({{"scene", a[0]}, {"waited", waited}});
   });
 

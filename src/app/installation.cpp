@@ -79,6 +79,7 @@ void installGame(Engine& e, const GameSetup& setup) {
   if (setup.width) render.width = *setup.width;
   if (setup.height) render.height = *setup.height;
   render.fullscreen = setup.fullscreen;
+  render.icon = setup.windowIcon;
   // The player's graphics choice; none lets the frame times choose the render scale.
   render.renderScale = read(settings(e), keys::kRenderScale);
   Renderer& renderer = installRenderer(e, render);

@@ -17,6 +17,7 @@ struct GameSetup {
   std::optional<int> width;
   std::optional<int> height;
   bool fullscreen = false;
+  std::filesystem::path windowIcon;  // a PNG; none when empty
   // Addresses go to the desktop's opener (a player's run); otherwise they are only recorded.
   bool openAddresses = false;
 };

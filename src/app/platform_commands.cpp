@@ -29,6 +29,21 @@ Reply text(Console& console, const Args& a) {
   return Reply::success({{"path", a[0]}, {"text", *t}});
 }
 
+// window focus|blur|minimise|restore: what the desktop tells a window that the player leaves
+// or comes back to. Answers whether the sound is held.
+Reply window(Console& console, const Args& a) {
+  Engine& e = console.engine();
+  if (a.size() != 1) return Reply::failure("usage: window focus|blur|minimise|restore");
+  if (a[0] == "focus" || a[0] == "blur")
+    e.notifyFocus(a[0] == "focus");
+  else if (a[0] == "minimise" || a[0] == "restore")
+    e.notifyPause(a[0] == "minimise");
+  else
+    return Reply::failure("usage: window focus|blur|minimise|restore");
+  AudioSystem* audio = e.subsystem<AudioSystem>();
+  return Reply::success({{"muted", audio && audio->devicePaused()}});
+}
+
 Input* inputOf(Console& console) {
   return console.engine().subsystem<Input>();
 }
@@ -151,6 +166,8 @@ void addPlatformCommands(Console& console) {
   console.addCommand("screenshot", "screenshot FILE", [c](const Args& a) { return screenshot(*c, a); });
   console.addCommand("teleport", "teleport PATH X Y Z", [c](const Args& a) { return teleport(*c, a); });
   console.addCommand("utc", "utc [set TEXT]", [c](const Args& a) { return utc(*c, a); });
+  console.addCommand("window", "window focus|blur|minimise|restore",
+                     [c](const Args& a) { return window(*c, a); });
 }
 
 }  // namespace cl

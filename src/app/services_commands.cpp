@@ -8,6 +8,8 @@
 #include "app/console.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/enum_names.h"
+#include "platform/engine/wait_notes.h"
+#include "platform/packages/webview/ui_thread.h"
 #include "platform/services/application_services.h"
 #include "platform/services/mobile_ads.h"
 #include "platform/services/os_bridge.h"
@@ -72,10 +74,18 @@ Reply wait(Engine& engine, const Args& a) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto waited = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
-  while (!engine.mainThread().idle()) {
-    if (waited() > max)
+  // Work handed to the main thread, and the tasks of the platform's UI thread (the web view).
+  auto busy = [&engine] {
+    UiThread* ui = engine.subsystem<UiThread>();
+    return !engine.mainThread().idle() || (ui && !ui->idle());
+  };
+  while (busy()) {
+    if (waited() > max) {
+      std::string why;
+      for (const std::string& note : WaitNotes::of(engine).notes()) why += "; " + note;
       return Reply::failure("timed out after " + formatNumber(max) +
-                            " s with service work still running");
+                            " s with service work still running" + why);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine.runFrames(1, 0.0);
   }

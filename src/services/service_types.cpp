@@ -11,20 +11,25 @@
 #include "services/banner_random.h"
 #include "services/banner_view_controller.h"
 #include "services/consent_controller.h"
+#include "services/coroutine_runner.h"
 #include "services/firebase_analytics_handler.h"
 #include "services/firebase_crashlytics_handler.h"
 #include "services/firebase_handler.h"
 #include "services/firebase_remote_handler.h"
 #include "services/game_event_asset.h"
+#include "services/initialize_ads.h"
 #include "services/interstitial_ad_controller.h"
 #include "services/interstitial_cp_controller.h"
 #include "services/native_ad_script.h"
 #include "services/native_banner_view_controller.h"
 #include "services/open_app_checker.h"
+#include "services/pre_splash.h"
 #include "services/remote_config_ads_data.h"
+#include "services/request_remaining_ads.h"
 #include "services/rewarded_ad_controller.h"
 #include "services/services_chain_starter.h"
 #include "services/show_ads_on_pannels.h"
+#include "services/splash_screen.h"
 #include "services/version_updater.h"
 #include "services/watch_video.h"
 
@@ -38,6 +43,11 @@ void registerServiceTypes(TypeRegistry& registry) {
   registry.add<FirebaseAnalyticsHandler>("FirebaseAnalyticsHandler");
   registry.add<VersionUpdater>("VersionUpdater");
   registry.add<ServicesChainStarter>("ServicesChainStarter");
+  registry.add<CoroutineRunner>("CoroutineRunner");
+  registry.add<PreSplash>("PreSplash");
+  registry.add<SplashScreen>("SplashScreen");
+  registry.add<InitializeAds>("InitializeAds");
+  registry.add<RequestRemainingAds>("RequestRemainingAds");
   registry.add<AdsController>("AdsController");
   registry.add<ConsentController>("ConsentController");
   registry.add<AppOpenAdController>("AppOpenAdController");

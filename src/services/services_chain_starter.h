@@ -7,12 +7,13 @@
 
 namespace cl {
 
-// A scene helper that starts the services chain: on start it raises FirebaseInit, once per run
-// of the program, however often its scene is entered. The chain's handlers subscribe when they
-// are enabled, which is before any start. Standing in for the start-up scenes until they
-// exist, once the advertisements have started it also shows the banner (loaded hidden) and
-// asks for the rewarded advertisement and the medium rectangle (loaded hidden), as the splash
-// and RequestRemainingAds do.
+// A scene helper that starts the services chain in a run that did not come through the splash
+// (started with --scene, or a test's scene): on start it raises FirebaseInit, once per run,
+// however often its scene is entered; a splash claims the run's chain when it is created. The
+// chain's handlers subscribe when they are enabled, which is before any start. Once the
+// advertisements have started it also shows the banner (loaded hidden) and asks for the
+// rewarded advertisement and the medium rectangle (loaded hidden), as the splash and
+// RequestRemainingAds do in a run from the start.
 class ServicesChainStarter : public Behaviour {
  public:
   AssetRef<FirebaseInit> OnFirebaseAddedEvent;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -81,6 +84,36 @@ TEST(CommandLineTest, DataFolderDefaultsFollowTheEnvironment) {
   }
 }
 
+// Options in $XDG_CONFIG_HOME/coachline/coachline.ini (else ~/.config/...) stand in for the
+// command line's, which wins; a bad value there is a usage error like one on the command line.
+TEST(CommandLineTest, TheConfigurationFileGivesDefaultsAndTheCommandLineWins) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("cl_config_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "xdg" / "coachline");
+  std::filesystem::create_directories(dir / "home" / ".config" / "coachline");
+  std::ofstream(dir / "xdg" / "coachline" / "coachline.ini")
+      << "width = 1600\nheight = 900\nfullscreen = true\n";
+  std::ofstream(dir / "home" / ".config" / "coachline" / "coachline.ini") << "width = 1024\n";
+  const std::string xdg = (dir / "xdg").string(), home = (dir / "home").string();
+
+  CommandLine r = parse({"--width", "800"}, {{"XDG_CONFIG_HOME", xdg}, {"HOME", home}});
+  ASSERT_TRUE(r.run) << r.message;
+  EXPECT_EQ(r.options.width, 800);
+  EXPECT_EQ(r.options.height, 900);
+  EXPECT_TRUE(r.options.fullscreen);
+  CommandLine fallback = parse({}, {{"HOME", home}});
+  ASSERT_TRUE(fallback.run) << fallback.message;
+  EXPECT_EQ(fallback.options.width, 1024);
+  EXPECT_FALSE(fallback.options.fullscreen);
+
+  std::ofstream(dir / "xdg" / "coachline" / "coachline.ini") << "width = -5\n";
+  CommandLine bad = parse({}, {{"XDG_CONFIG_HOME", xdg}});
+  EXPECT_FALSE(bad.run);
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.message.find("width"), std::string::npos) << bad.message;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(CommandLineTest, CacheFolderFollowsTheEnvironment) {
   struct Case {
     std::map<std::string, std::string> env;
@@ -126,6 +159,14 @@ TEST(CommandLineTest, RejectsBadOptionsWithAMessage) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
   }
+}
+
+TEST(CommandLineTest, VersionExitsCleanlyWithTheNameAndVersion) {
+  CommandLine r = parse({"--version"});
+  EXPECT_FALSE(r.run);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(std::regex_match(r.message, std::regex(R"(coachline [0-9]+\.[0-9]+\.[0-9]+)")))
+      << r.message;
 }
 
 TEST(CommandLineTest, HelpExitsCleanlyWithTheOptions) {

@@ -25,9 +25,9 @@ class DailyRewardKillTest : public ::testing::Test {
   // Half a second a console frame: the claim's counting delay (one step a frame) outlasts the
   // store's write-behind (at least once a second).
   std::unique_ptr<test::ChildProcess> start() {
-    return std::make_unique<test::ChildProcess>(
-        std::vector<std::string>{COACHLINE_BINARY_DIR "/coachline", "--headless", "--console",
-                                 "--fixed-dt", "0.5", "--data-dir", (dir_ / "data").string()});
+    return std::make_unique<test::ChildProcess>(std::vector<std::string>{
+        COACHLINE_BINARY_DIR "/coachline", "--headless", "--console", "--fixed-dt", "0.5",
+        "--scene", "MainMenu", "--data-dir", (dir_ / "data").string()});
   }
   Json ask(test::ChildProcess& game, const std::string& command) {
     game.writeLine(command);

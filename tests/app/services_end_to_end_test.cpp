@@ -21,8 +21,8 @@ class ServicesEndToEndTest : public ::testing::Test {
   std::unique_ptr<test::ChildProcess> start(const std::string& servicesFile) {
     return std::make_unique<test::ChildProcess>(
         std::vector<std::string>{COACHLINE_BINARY_DIR "/coachline", "--headless", "--console",
-                                 "--data-dir", (dir_ / "data").string(), "--services",
-                                 servicesFile},
+                                 "--scene", "MainMenu", "--data-dir", (dir_ / "data").string(),
+                                 "--services", servicesFile},
         std::vector<std::string>{test::withoutSanitizerSignalHandlers()});
   }
   Json ask(test::ChildProcess& game, const std::string& command) {

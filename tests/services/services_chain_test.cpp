@@ -65,7 +65,9 @@ TEST_F(ServicesChainTest, TheChainRunsLinkByLinkAndEventsReachTheServiceOnlyAfte
   ASSERT_TRUE(engine().loadSceneFromText("Start", R"({"objects": [{"prefab": "Services"}]})"));
   sendAnalyticsEvent(engine(), "Game_Started");  // before FirebaseInit is even raised
   step();
-  sendAnalyticsEvent(engine(), " Free Mode Select");  // the check is on its worker now
+  // The check is on its worker now, unless the worker answered within that frame.
+  const bool checkedAlready = facade() && facade()->isFirebaseEnabled;
+  sendAnalyticsEvent(engine(), " Free Mode Select");
   ASSERT_TRUE(settle());
   sendAnalyticsEvent(engine(), "SettingPanle");
 
@@ -83,7 +85,9 @@ TEST_F(ServicesChainTest, TheChainRunsLinkByLinkAndEventsReachTheServiceOnlyAfte
   EXPECT_DOUBLE_EQ(switches().UpdateVersionStatus(), 1.5);
   EXPECT_EQ(sink(AnalyticsSink::Engine),
             (std::vector<std::string>{"Game_Started", " Free Mode Select", "SettingPanle"}));
-  EXPECT_EQ(sink(AnalyticsSink::Service), std::vector<std::string>{"SettingPanle"});
+  std::vector<std::string> toService = {"SettingPanle"};
+  if (checkedAlready) toService.insert(toService.begin(), " Free Mode Select");
+  EXPECT_EQ(sink(AnalyticsSink::Service), toService);
 
   // Raised again, the check runs again and its success runs the rest of the chain again.
   engine().assets().load<FirebaseInit>("FirebaseInit")->InvokeEvent();

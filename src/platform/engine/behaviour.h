@@ -44,6 +44,10 @@ class Behaviour : public Component {
   virtual void onGui() {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
+  // The window lost or won the focus; the application went to the background (minimised) or
+  // came back. Only active and enabled behaviours hear them.
+  virtual void onApplicationFocus(bool /*focused*/) {}
+  virtual void onApplicationPause(bool /*paused*/) {}
 
   // Waiting routines. A routine runs at once up to its first wait; it stops when this behaviour
   // is disabled or destroyed. Starting one while inactive logs an error and does nothing.

@@ -489,6 +489,7 @@ std::shared_ptr<SceneLoad> Engine::loadSceneAsync(const std::string& name) {
 
 void Engine::runSceneChange() {
   if (pendingAsync_) {
+    if (config_.waitForSceneParse && asyncParse_->worker.joinable()) asyncParse_->worker.join();
     {
       std::lock_guard lock(asyncParse_->mutex);
       pendingAsync_->parsed = asyncParse_->ready;
@@ -499,7 +500,7 @@ void Engine::runSceneChange() {
     }
     // A load that was never held swaps in once parsed; a released one now, parsed or not.
     if (!pendingAsync_->parsed && !pendingAsyncHeld_) return;
-    asyncParse_->worker.join();
+    if (asyncParse_->worker.joinable()) asyncParse_->worker.join();
     std::shared_ptr<const Json> doc = asyncParse_->doc;
     if (!doc) {
       pendingAsync_->failed = true;
@@ -543,11 +544,29 @@ SceneObject* Engine::instantiate(const std::string& prefab, Vec3 position, Quat 
 
 // ---- application events -------------------------------------------------------------------
 
+namespace {
+
+// Over a snapshot: a handler may change the scene; what it destroys or disables is skipped.
+void eachActiveBehaviour(const Engine& engine, const std::function<void(Behaviour&)>& fn) {
+  std::vector<Ref<Behaviour>> list;
+  engine.forEachObject([&](SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (Behaviour* b : o.getComponents<Behaviour>())
+      if (b->isActiveAndEnabled()) list.emplace_back(b);
+  });
+  for (const Ref<Behaviour>& ref : list)
+    if (Behaviour* b = ref.get(); b && b->isActiveAndEnabled()) fn(*b);
+}
+
+}  // namespace
+
 void Engine::notifyFocus(bool focused) {
   eachSubsystem([&](Subsystem& s) { s.onFocus(focused); });
+  eachActiveBehaviour(*this, [&](Behaviour& b) { b.onApplicationFocus(focused); });
 }
 void Engine::notifyPause(bool paused) {
   eachSubsystem([&](Subsystem& s) { s.onPause(paused); });
+  eachActiveBehaviour(*this, [&](Behaviour& b) { b.onApplicationPause(paused); });
 }
 void Engine::quit() {
   quitRequested_ = true;

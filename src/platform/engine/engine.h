@@ -51,6 +51,10 @@ struct EngineConfig {
   std::filesystem::path assetRoot = "assets";
   std::shared_ptr<Clock> clock;  // a real clock when none is given
   bool echoLog = true;
+  // An asynchronous scene swaps in at the first frame end after its parse, which runs beside
+  // the frames; with this set the frame end waits for the parse, so that a script on a manual
+  // clock sees the same game time whatever the machine's speed.
+  bool waitForSceneParse = false;
 };
 
 // The engine context: every scene object, the frame loop, time, routines, delayed calls,

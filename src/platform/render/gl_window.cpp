@@ -53,6 +53,17 @@ std::unique_ptr<GlWindow> GlWindow::open(const Config& config, std::string& erro
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  if (!config.iconRgba.empty() &&
+      config.iconRgba.size() == static_cast<std::size_t>(config.iconWidth) * config.iconHeight * 4) {
+    // Bytes in memory order R, G, B, A whatever the machine's endianness.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(config.iconRgba.data()), config.iconWidth, config.iconHeight,
+        32, config.iconWidth * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+      SDL_SetWindowIcon(w, icon);  // SDL keeps its own copy
+      SDL_FreeSurface(icon);
+    }
+  }
   SDL_GLContext ctx = SDL_GL_CreateContext(w);
   if (!ctx) {
     error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();

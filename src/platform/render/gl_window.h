@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cl {
 
@@ -18,6 +20,10 @@ class GlWindow {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Coachline";
+    // The window's icon: RGBA8 rows from the top; none when empty.
+    int iconWidth = 0;
+    int iconHeight = 0;
+    std::vector<std::uint8_t> iconRgba;
   };
 
   static std::unique_ptr<GlWindow> open(const Config& config, std::string& error);

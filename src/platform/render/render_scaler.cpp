@@ -6,8 +6,9 @@
 namespace cl {
 namespace {
 
-// Over budget by more than this share: lower; under it by more than that: raise.
-constexpr double kTooSlow = 1.1;
+// A median over this share of the budget lowers the scale (none: the frame rate aimed at is a
+// floor); one under that share raises it.
+constexpr double kTooSlow = 1.0;
 constexpr double kRoomToSpare = 0.7;
 // A lowered scale aims this far under the budget, so that it does not sit on the edge.
 constexpr double kAim = 0.9;

@@ -96,6 +96,21 @@ bool Renderer::ensureContext() {
   config.vsync = options_.vsync;
   config.title = options_.title;
   std::string error;
+  if (config.visible && !options_.icon.empty()) {
+    if (auto icon = readImageFile(options_.icon, error)) {
+      config.iconWidth = icon->width();
+      config.iconHeight = icon->height();
+      // The texture's rows run from the bottom; a window icon's from the top.
+      const std::size_t row = static_cast<std::size_t>(icon->width()) * 4;
+      const auto& px = icon->pixels();
+      for (int y = icon->height() - 1; y >= 0; --y)
+        config.iconRgba.insert(config.iconRgba.end(), px.begin() + static_cast<long>(y * row),
+                               px.begin() + static_cast<long>((y + 1) * row));
+    } else {
+      engine_.log().error("Renderer: window icon: " + error);
+    }
+    error.clear();
+  }
   auto window = GlWindow::open(config, error);
   if (!window) {
     contextFailed_ = true;
@@ -170,6 +185,8 @@ void Renderer::pace() {
     std::nth_element(swaps.begin(), swaps.begin() + swaps.size() / 2, swaps.end());
     return swaps[swaps.size() / 2] >= kSwapWaits;
   }();
+  // Time spent waiting for the display is not time the frame needed.
+  if (swapPaces) slept_ += swapWaits_.back();
   if (swapPaces || options_.frameCap <= 0) {
     nextFrame_ = now;
     return;

@@ -34,6 +34,7 @@ struct RenderOptions {
   float renderScale =
       0.0f;  // share of the window's resolution the 3D view is drawn at; 0: chosen by frame time
   std::string title = "Coachline";
+  std::filesystem::path icon;  // a PNG for the window's icon; none when empty
 };
 
 struct ScreenshotResult {
@@ -157,9 +158,9 @@ class Renderer : public Subsystem {
   RenderStats stats_;
   std::uint64_t framesDrawn_ = 0;
   RenderScaler scaler_;
-  double frameStart_ = 0.0;        // wall seconds
-  double slept_ = 0.0;             // in pace() since frameStart_
-  double nextFrame_ = 0.0;         // when pace() lets the next frame start
+  double frameStart_ = 0.0;  // wall seconds
+  double slept_ = 0.0;       // in pace(), or in a swap waiting for the display, since frameStart_
+  double nextFrame_ = 0.0;   // when pace() lets the next frame start
   std::vector<double> swapWaits_;  // seconds the last swaps blocked
   bool swapped_ = false;           // this frame was swapped onto the window
   Vec3 ambient_{0.42f, 0.45f, 0.5f};

@@ -47,7 +47,8 @@ bool SpriteBatch::init(std::string& error) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(16));
   glBindVertexArray(0);
   return true;
 }
@@ -86,12 +87,14 @@ void SpriteBatch::setClip(const UiRect* clip) {
 
 void SpriteBatch::quad(const Vec2 c[4], const Vec2 uv[4], Vec4 colour) {
   const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i : order) vertices_.push_back({c[i].x, c[i].y, uv[i].x, uv[i].y, colour.x, colour.y, colour.z, colour.w});
+  for (int i : order)
+    vertices_.push_back({c[i].x, c[i].y, uv[i].x, uv[i].y, colour.x, colour.y, colour.z, colour.w});
   ++quads_;
 }
 
 void SpriteBatch::rect(const UiRect& r, Vec4 uv, Vec4 colour) {
-  const Vec2 c[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+  const Vec2 c[4] = {
+      {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
   const Vec2 t[4] = {{uv.x, uv.y}, {uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}};
   quad(c, t, colour);
 }
@@ -99,7 +102,8 @@ void SpriteBatch::rect(const UiRect& r, Vec4 uv, Vec4 colour) {
 void SpriteBatch::fan(const Vec2* p, const Vec2* uv, int count, Vec4 colour) {
   for (int i = 1; i + 1 < count; ++i)
     for (int k : {0, i, i + 1})
-      vertices_.push_back({p[k].x, p[k].y, uv[k].x, uv[k].y, colour.x, colour.y, colour.z, colour.w});
+      vertices_.push_back(
+          {p[k].x, p[k].y, uv[k].x, uv[k].y, colour.x, colour.y, colour.z, colour.w});
   if (count >= 3) ++quads_;
 }
 
@@ -108,7 +112,8 @@ void SpriteBatch::flush() {
   if (clipped_) {
     glEnable(GL_SCISSOR_TEST);
     int x0 = static_cast<int>(std::floor(clip_.x)), y0 = static_cast<int>(std::floor(clip_.y));
-    int x1 = static_cast<int>(std::ceil(clip_.x + clip_.width)), y1 = static_cast<int>(std::ceil(clip_.y + clip_.height));
+    int x1 = static_cast<int>(std::ceil(clip_.x + clip_.width)),
+        y1 = static_cast<int>(std::ceil(clip_.y + clip_.height));
     glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
   } else {
     glDisable(GL_SCISSOR_TEST);
@@ -118,8 +123,8 @@ void SpriteBatch::flush() {
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   glBindVertexArray(0);
   vertices_.clear();

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/packages/webview/plugin_registry.h"
 #include "platform/packages/webview/ui_thread.h"
+#include "platform/packages/webview/web_view_warmup_plugin.h"
 #include "platform/services/services_environment.h"
 #include "platform/services/toast_overlay.h"
 
@@ -175,6 +176,20 @@ std::shared_ptr<PluginClass> OsBridge::findClass(std::string_view className,
                                                  std::string* error) const {
   if (className == BuildVersion::kName)
     return std::make_shared<BuildVersion>(ServicesEnvironment::of(engine_));
+  if (className == WebViewWarmupPlugin::kClassName) {
+    // The simulated web view behaves as the environment says when it is reached; a value is
+    // applied when it differs from the last one applied (the plugin starts as "ok").
+    auto mode = ServicesEnvironment::of(engine_).get("webview");
+    const std::string value = mode && mode->is_string() ? mode->get<std::string>() : "ok";
+    std::lock_guard lock(webviewMutex_);
+    if (value != webviewApplied_) {
+      WebViewWarmupPlugin::Simulation sim = WebViewWarmupPlugin::simulation();
+      sim.fail = value == "fail";
+      sim.hang = value == "hang";
+      WebViewWarmupPlugin::setSimulation(sim);
+      webviewApplied_ = value;
+    }
+  }
   return PluginRegistry::find(className, error);
 }
 

@@ -110,6 +110,8 @@ class OsBridge : public Subsystem {
   std::vector<Toast> toasts_;
   std::size_t toastsShown_ = 0;
   std::vector<Intent> intents_;
+  mutable std::mutex webviewMutex_;
+  mutable std::string webviewApplied_ = "ok";  // the environment's "webview" the plugin follows
 };
 
 }  // namespace cl

@@ -80,6 +80,9 @@ const std::vector<Name>& names() {
          {"Unknown", "NotRequired", "Required", "Obtained"}},
         {"consent.form", Kind::Choice, "accept", {"ask", "accept", "reject", "error"}},
         {"ads.init", Kind::Choice, "ok", {"ok", "fail"}},
+        // Whether the platform's web view can be created ahead of the first advertisement;
+        // "hang": the platform never answers.
+        {"webview", Kind::Choice, "ok", {"ok", "fail", "hang"}},
     };
     addAdUnitNames(t, "appOpen", 4 * 3600.0);
     addAdUnitNames(t, "banner", 0.0);

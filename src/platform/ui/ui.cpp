@@ -4,8 +4,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/fill_over_time.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/press_on_focus_loss.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scene_load_bar.h"
@@ -32,6 +34,8 @@ void registerUiTypes(TypeRegistry& registry) {
   registry.add<Slider, Selectable>("Slider");
   registry.add<ScrollRect>("ScrollRect");
   registry.add<SceneLoadBar>("SceneLoadBar");
+  registry.add<FillOverTime>("FillOverTime");
+  registry.add<PressOnFocusLoss>("PressOnFocusLoss");
 }
 
 void installUi(Engine& engine) {

@@ -43,6 +43,19 @@ TEST(RenderScalerTest, SlowFramesLowerTheScaleByThePixelsToShed) {
   EXPECT_FLOAT_EQ(s.scale(), RenderScaler::kMinScale);
 }
 
+TEST(RenderScalerTest, FramesJustOverTheBudgetLowerItAndThoseWithinKeepIt) {
+  const struct {
+    double share;
+    bool lowered;
+  } cases[] = {{1.05, true}, {0.99, false}, {0.75, false}};
+  for (const auto& c : cases) {
+    RenderScaler s;
+    s.choose(0.0f);
+    run(s, c.share, 4 * RenderScaler::kWindow);
+    EXPECT_EQ(s.scale() < 1.0f, c.lowered) << c.share;
+  }
+}
+
 TEST(RenderScalerTest, OneHitchInAWindowMovesNothing) {
   RenderScaler s;
   s.choose(0.0f);

@@ -1,5 +1,5 @@
 // The advertisements as a player meets them, all through the console as a script would drive
-// it: the game starts in the menu (the services chain starts the advertisements); the player
+// it: the game starts in the menu (its services helper starts the advertisements); the player
 // completes Summer level 2 and doubles its reward by watching the rewarded advertisement of the
 // complete panel through its overlay, to its end. With the shipped services file the first
 // start asks for consent, the menu shows the banner, an interstitial comes between garage and
@@ -35,7 +35,8 @@ class AdsScenario : public ::testing::Test {
     AppOptions o;
     o.headless = true;
     o.console = true;
-    o.assetDir = COACHLINE_ASSET_DIR;  // no --scene: the start scene, the menu
+    o.assetDir = COACHLINE_ASSET_DIR;
+    o.scene = "MainMenu";  // its services helper starts the chain, as the splash would
     o.dataDir = dir_;
     std::string message;
     if (shipped) {

@@ -25,7 +25,8 @@ class MenuScenario : public ::testing::Test {
     AppOptions o;
     o.headless = true;
     o.console = true;
-    o.assetDir = COACHLINE_ASSET_DIR;  // no --scene: the start scene
+    o.assetDir = COACHLINE_ASSET_DIR;
+    o.scene = "MainMenu";  // past the start-up scenes, which the flow scenario plays
     o.dataDir = dir_;
     app_ = std::make_unique<Application>(o);
     test::switchOffCrossPromotionInterstitial(app_->engine());

@@ -41,6 +41,7 @@ class RoadScenario : public ::testing::Test, public test::RoadDriver {
     o.headless = true;
     o.console = true;
     o.assetDir = COACHLINE_ASSET_DIR;
+    o.scene = "MainMenu";  // past the start-up scenes, which the flow scenario plays
     o.dataDir = dir_;
     app_ = std::make_unique<Application>(o);
     test::switchOffCrossPromotionInterstitial(app_->engine());

@@ -1,5 +1,7 @@
 #include "platform/packages/webview/ui_thread.h"
 
+#include "platform/packages/webview/web_view_warmup_plugin.h"
+
 #include <exception>
 #include <string>
 
@@ -60,6 +62,11 @@ void UiThread::run() {
   idle_.notify_all();
 }
 
+bool UiThread::idle() const {
+  std::lock_guard lock(mutex_);
+  return queue_.empty() && !busy_;
+}
+
 void UiThread::waitIdle() {
   if (isCurrent()) return;  // waiting on itself would never end
   std::unique_lock lock(mutex_);
@@ -75,6 +82,7 @@ void UiThread::stop() {
     wake_.notify_all();
   }
   if (!worker.joinable()) return;
+  WebViewWarmupPlugin::releaseHeldCalls();  // a platform call that never answers
   // A task that stops its own thread leaves it to finish on its own.
   if (worker.get_id() == std::this_thread::get_id())
     worker.detach();

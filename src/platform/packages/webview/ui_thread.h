@@ -34,6 +34,8 @@ class UiThread : public Subsystem {
   // Blocks until every task posted so far has run. Not for the frame thread in play: tools,
   // tests and shutdown.
   void waitIdle();
+  // Nothing queued and no task running.
+  bool idle() const;
   // Lets the queued tasks finish and joins the thread; later posts are refused.
   void stop();
   std::size_t tasksRun() const;

@@ -1,6 +1,7 @@
 #include "platform/packages/webview/web_view_warmup_plugin.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -15,9 +16,11 @@ struct PluginState {
   std::shared_ptr<WebViewWarmupPlugin> instance;
   WebViewWarmupPlugin::Simulation simulation;
   int created = 0;
+  bool released = false;
 };
 // Touched from the UI thread and the main thread.
 std::mutex gStateMutex;
+std::condition_variable gHeld;
 ClassValue<PluginState> gState;
 
 const std::string& className() {
@@ -29,6 +32,13 @@ const std::string& className() {
 void WebViewWarmupPlugin::setSimulation(Simulation simulation) {
   std::lock_guard lock(gStateMutex);
   gState->simulation = std::move(simulation);
+  gHeld.notify_all();
+}
+
+void WebViewWarmupPlugin::releaseHeldCalls() {
+  std::lock_guard lock(gStateMutex);
+  gState->released = true;
+  gHeld.notify_all();
 }
 
 WebViewWarmupPlugin::Simulation WebViewWarmupPlugin::simulation() {
@@ -64,9 +74,14 @@ bool WebViewWarmupPlugin::WamupTheWebview(std::string& error) {
   }
   Simulation sim;
   {
-    std::lock_guard lock(gStateMutex);
+    std::unique_lock lock(gStateMutex);
     if (!gState->mainActivity.has_value()) {
       error = "java.lang.NullPointerException: mainActivity is null";
+      return false;
+    }
+    gHeld.wait(lock, [] { return !gState->simulation.hang || gState->released; });
+    if (gState->released && gState->simulation.hang) {
+      error = "android.app.ActivityNotFoundException: the activity was destroyed";
       return false;
     }
     sim = gState->simulation;

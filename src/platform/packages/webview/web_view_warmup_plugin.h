@@ -22,10 +22,14 @@ class WebViewWarmupPlugin : public PluginObject {
     std::string failure =
         "android.webkit.WebViewFactory$MissingWebViewPackageException: no WebView installed";
     int workMilliseconds = 5;
+    // The call never returns (a platform that never answers), until releaseHeldCalls.
+    bool hang = false;
   };
   static void setSimulation(Simulation simulation);
   static Simulation simulation();
   static int webViewsCreated();
+  // Lets a held call return, failed, so that its thread can stop.
+  static void releaseHeldCalls();
 
   const std::string& className() const override;
   bool call(std::string_view method, PluginValue* result, std::string& error) override;
