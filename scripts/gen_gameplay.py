@@ -171,6 +171,10 @@ def watch_video(rewards):
     return {"type": "WatchVideo", "RewadFunction": rewards}
 
 
+# Escape (a phone's back button) presses the topmost uncovered button that carries this.
+BACK_KEY = {"type": "PressOnKey", "key": "Escape"}
+
+
 def gc_button(name, text, action, anchors, pos, size, color, **kw):
     return button(name, text, anchors, pos, size, color,
                   [binding("@/GameController", "GameController", "GenericFuntctionGameController",
@@ -967,7 +971,7 @@ def gameplay_canvas():
         drive_controls(),
         # Leaving the window pauses the level as this button does.
         gcb("Pause", "II", "Pause", ((0, 1), (0, 1)), (60, -60), (80, 80), GREY,
-            extra=[{"type": "PressOnFocusLoss"}]),
+            extra=[{"type": "PressOnFocusLoss"}, dict(BACK_KEY)]),
         button("View", "CAM", ((0, 1), (0, 1)), (160, -60), (100, 80), GREY,
                [binding("@/DriveCamera", "DrivingCamera", "switchView")], font=24),
         button("Meter", "GAUGE", ((0, 1), (0, 1)), (280, -60), (120, 80), GREY,
@@ -1002,6 +1006,15 @@ def gameplay_canvas():
     kids.append(obj("MessagePannel", active=False, comps=[rt((0.1, 0.72), (0.9, 0.84)), img(PANEL_BG, "Rounded")],
                     children=[obj("Message_Text", comps=[rt(*FULL, (0, 0), (-30, 0)), txt("", 30, bold=True),
                                                          {"type": "Auto_Typing", "text1": "@/Canvas/MessagePannel/Message_Text:Text"}])]))
+    # The tutorial dims the driving controls and sits under every panel: a pause, a station or
+    # a level end opened while it shows is drawn over it and takes the presses.
+    kids.append(obj("Tutorial", active=False, comps=[rt(*FULL), img((0, 0, 0, 0.45), raycastTarget=False)], children=[
+        obj("Highlight", comps=[rt((1, 0), (1, 0), (-90, 120), (150, 210)), img((1, 1, 1, 0.25), "Rounded",
+                                                                                raycastTarget=False)]),
+        label("Hint", "Hold the pedal to drive. Tap NEXT to learn the next control.", 28,
+              anchors=((0.1, 0.55), (0.9, 0.7)), bold=True),
+        button("Next", "NEXT", CENTER, (0, 0), (200, 80), ORANGE,
+               [binding("@/GameController", "GameController", "Tutorial_Handle")])]))
     kids.append(panel("TruckLoadPannel", [
         panel("LoadingPicture", [label("Text", "Loading cargo...", 36, bold=True)], (0.2, 0.45, 0.2, 0.9), True),
         panel("UnloadingPicture", [label("Text", "Unloading cargo...", 36, bold=True)], (0.45, 0.3, 0.15, 0.9), False)],
@@ -1029,7 +1042,7 @@ def gameplay_canvas():
     kids.append(panel("FadeImage", [], (0, 0, 0, 0.55)))
     kids.append(panel("PausePannel", [
         label("Title", "Paused", 60, anchors=((0, 0.7), (1, 0.9)), bold=True),
-        gc_button("Resume", "RESUME", "Resume", CENTER, (0, 60), (300, 90), GREEN),
+        gc_button("Resume", "RESUME", "Resume", CENTER, (0, 60), (300, 90), GREEN, extra=[dict(BACK_KEY)]),
         gc_button("Restart", "RESTART", "Restart", CENTER, (0, -50), (300, 90), ORANGE),
         gc_button("MainMenu", "MENU", "MainMenu", CENTER, (0, -160), (300, 90), GREY)]))
     kids.append(panel("CompletePannel", [
@@ -1065,13 +1078,6 @@ def gameplay_canvas():
         gc_button("Restart", "RESTART", "Restart", CENTER, (0, 0), (300, 90), GREEN),
         gc_button("MainMenu", "MENU", "MainMenu", CENTER, (0, -110), (300, 90), GREY)],
         comps=[{"type": "FailAnalytics"}]))
-    kids.append(obj("Tutorial", active=False, comps=[rt(*FULL), img((0, 0, 0, 0.45), raycastTarget=False)], children=[
-        obj("Highlight", comps=[rt((1, 0), (1, 0), (-90, 120), (150, 210)), img((1, 1, 1, 0.25), "Rounded",
-                                                                                raycastTarget=False)]),
-        label("Hint", "Hold the pedal to drive. Tap NEXT to learn the next control.", 28,
-              anchors=((0.1, 0.55), (0.9, 0.7)), bold=True),
-        button("Next", "NEXT", CENTER, (0, 0), (200, 80), ORANGE,
-               [binding("@/GameController", "GameController", "Tutorial_Handle")])]))
     kids.append(panel("Loading", [label("Text", "Loading...", 48, bold=True)], (0, 0, 0, 0.85)))
     kids.append(panel("LoadingPanel", [label("Text", "Loading...", 48, bold=True),
                                        load_bar("@/Canvas/LoadingPanel/Bar")], (0.02, 0.03, 0.06, 1)))

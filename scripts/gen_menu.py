@@ -139,6 +139,13 @@ def button(name, value, icon, anchors, pos, size, color, clicks, font=30, active
     return obj(name, active=active, comps=comps + (extra or []), children=kids)
 
 
+def on_back(node):
+    """Escape (a phone's back button) presses this button when it is the topmost uncovered one
+    that carries the key: the way out of the panel in front."""
+    node.setdefault("components", []).append({"type": "PressOnKey", "key": "Escape"})
+    return node
+
+
 def round_button(name, icon, anchors, pos, color, clicks, size=84, caption=None, active=None, extra=None,
                  icon_extra=None):
     kids = [picture("Icon", "icon_" + icon, CENTER, (0, 2), (size * 0.54, size * 0.54), extra=icon_extra)]
@@ -165,7 +172,7 @@ def panel_box(name, size, children, title=None, close=None, pos=(0, 0), color=WH
                         children=[label("Title", title, 34, outline=True)]))
     kids += children
     if close:
-        kids.append(round_button("Close", "close", TOP_RIGHT, (-6, -6), RED, close, size=60))
+        kids.append(on_back(round_button("Close", "close", TOP_RIGHT, (-6, -6), RED, close, size=60)))
     return obj(name, comps=[rt(CENTER[0], CENTER[1], pos, size), image("Panel", color, sliced=True)], children=kids)
 
 
@@ -368,6 +375,8 @@ def menu_panel():
             if action == "Share" else None
         row.append(round_button(action, icon, BOTTOM_RIGHT, (-70 - (len(corner) - 1 - k) * 104, 74), color, clicks,
                                 size=80, caption=caption, extra=extra))
+        if action == "Exit":
+            on_back(row[-1])
     corner_row = obj("Corner", comps=[rt(*FULL)], children=row)
     return obj("MenuPanel", comps=[rt(*FULL)], children=top_bar_menu() + main + [corner_row])
 
@@ -402,8 +411,8 @@ def buy_dialog():
         paragraph("Message", "Spend coins on this bus? It stays yours for good.", 24, ((0, 0.5), (1, 0.5)),
                   (0, 38), (-80, 70)),
         button("Yes", "BUY", "check", BOTTOM, (-125, 66), (220, 80), GREEN, [garage_call("OnBuyYes")]),
-        button("No", "CANCEL", "close", BOTTOM, (125, 66), (220, 80), GREY,
-               [set_active("@/Canvas/StorePanel/BuyDlg", False)], font=26)])
+        on_back(button("No", "CANCEL", "close", BOTTOM, (125, 66), (220, 80), GREY,
+                       [set_active("@/Canvas/StorePanel/BuyDlg", False)], font=26))])
     return modal("BuyDlg", box_)
 
 
@@ -413,12 +422,13 @@ def not_enough_dialog():
         picture("Coin", "icon_coin", CENTER, (0, 44), (84, 84)),
         paragraph("Message", "You need more coins than the price. Drive levels to earn them!", 22,
                   ((0, 0.5), (1, 0.5)), (0, -34), (-80, 60)),
-        button("Ok", "OK", None, BOTTOM, (0, 64), (220, 80), BLUE, close)])
+        on_back(button("Ok", "OK", None, BOTTOM, (0, 64), (220, 80), BLUE, close))])
     return modal("CoinPanel", box_, dim=0.5)
 
 
 def store_panel():
-    back = round_button("Back", "back", TOP_LEFT, (72, -58), GREY, [garage_call("OnBack"), turntable(False)], size=72)
+    back = on_back(round_button("Back", "back", TOP_LEFT, (72, -58), GREY, [garage_call("OnBack"), turntable(False)],
+                                size=72))
     title = label("Title", "GARAGE", 54, TOP, (0, -58), (500, 80), color=GOLD, outline=True)
     top = obj("TopBar", comps=[rt(*FULL)], children=[back, title, coin_counter("Coins", "CoinsText", TOP_RIGHT,
                                                                                 (-36, -30))])
@@ -449,10 +459,10 @@ def store_panel():
                          set_active("@/Canvas/StorePanel/FreeLookBar", True)], size=80, caption="360")
     free_bar = obj("FreeLookBar", active=False, comps=[rt(*FULL)], children=[
         label("Hint", "DRAG TO TURN  -  WHEEL OR PINCH TO ZOOM", 22, BOTTOM, (0, 180), (800, 34), color=SOFT),
-        button("Done", "DONE", "check", BOTTOM, (0, 70), (240, 84), GREEN,
-               [set_active("@/Garage/Camera-4-Orbit", False), set_active("@/Garage/CameraRig/Main Camera", True),
-                set_active("@/Canvas/StorePanel/Bottom", True),
-                set_active("@/Canvas/StorePanel/FreeLookBar", False)], font=32)])
+        on_back(button("Done", "DONE", "check", BOTTOM, (0, 70), (240, 84), GREEN,
+                       [set_active("@/Garage/Camera-4-Orbit", False), set_active("@/Garage/CameraRig/Main Camera", True),
+                        set_active("@/Canvas/StorePanel/Bottom", True),
+                        set_active("@/Canvas/StorePanel/FreeLookBar", False)], font=32))])
     return obj("StorePanel", active=False, comps=[rt(*FULL)], children=[
         top, stats_panels(), lock] + arrows + [bottom, views, free, free_bar, buy_dialog(), not_enough_dialog()])
 
@@ -535,7 +545,7 @@ def quit_panel():
         paragraph("Message", "Your coins and buses are saved.", 24, ((0, 0.5), (1, 0.5)), (0, 165), (-80, 40)),
         quit_promotion(),
         button("Yes", "QUIT", "power", BOTTOM, (-125, 62), (220, 80), RED, [menu_action("ExitYes")]),
-        button("No", "STAY", "play", BOTTOM, (125, 62), (220, 80), GREEN, [menu_action("ExitNo")])])
+        on_back(button("No", "STAY", "play", BOTTOM, (125, 62), (220, 80), GREEN, [menu_action("ExitNo")]))])
     return modal("QuitPanel", box_)
 
 
@@ -552,8 +562,8 @@ def reward_congrats():
     box_ = panel_box("Box", (520, 340), title="DAILY BONUS", children=[
         picture("Coin", "icon_coin", CENTER, (0, 40), (96, 96)),
         label("Amount", "+200 COINS", 40, ((0, 0.5), (1, 0.5)), (0, -40), (0, 50), color=GOLD, outline=True),
-        button("Ok", "GREAT!", None, BOTTOM, (0, 60), (240, 80), GREEN,
-               [set_active("@/Canvas/RewardCongratsPannel", False)])])
+        on_back(button("Ok", "GREAT!", None, BOTTOM, (0, 60), (240, 80), GREEN,
+                       [set_active("@/Canvas/RewardCongratsPannel", False)]))])
     return modal("RewardCongratsPannel", box_)
 
 
@@ -605,8 +615,8 @@ def mode_page():
                   "Summer", ribbon="START HERE"),
         mode_card("Free", "FREE DRIVE", "THE WHOLE TOWN, NO RUSH", "card_free", GREEN, 0, "Free"),
         mode_card("Winter", "WINTER", "%d LEVELS AGAINST THE CLOCK" % WINTER_LEVELS, "card_winter", BLUE, 370, "Winter"),
-        round_button("Back", "back", TOP_LEFT, (72, -58), GREY, [selection_call("GenericFunctionLevelSelection", "Back")],
-                     size=72)])
+        on_back(round_button("Back", "back", TOP_LEFT, (72, -58), GREY,
+                             [selection_call("GenericFunctionLevelSelection", "Back")], size=72))])
 
 
 SUMMER_FIRST_X = 260  # the first button's centre in the list's content: room for the start flag
@@ -666,8 +676,8 @@ def summer_page():
                             "contentPanel": page + "/List/Content:RectTransform", "offset": 380}],
             children=[content]),
         label("Hint", "DRAG THE ROAD TO SEE EVERY LEVEL", 20, BOTTOM, (0, 60), (700, 30), color=SOFT, shadow=False),
-        round_button("Back", "back", TOP_LEFT, (72, -58), GREY,
-                     [selection_call("GenericFunctionLevelSelection", "BackMode")], size=72)])
+        on_back(round_button("Back", "back", TOP_LEFT, (72, -58), GREY,
+                             [selection_call("GenericFunctionLevelSelection", "BackMode")], size=72))])
 
 
 def winter_button(k):
@@ -694,8 +704,8 @@ def winter_page():
         page_title("WINTER LEVELS", "snow", (0.75, 0.88, 1, 1)),
         label("Hint", "BEAT THE CLOCK TO OPEN THE NEXT LEVEL", 20, BOTTOM, (0, 44), (700, 30), color=SOFT,
               shadow=False),
-        round_button("Back", "back", TOP_LEFT, (72, -58), GREY,
-                     [selection_call("GenericFunctionLevelSelection", "BackMode")], size=72)])
+        on_back(round_button("Back", "back", TOP_LEFT, (72, -58), GREY,
+                             [selection_call("GenericFunctionLevelSelection", "BackMode")], size=72))])
 
 
 def loading_panel(name, path):
@@ -790,8 +800,8 @@ def claim_popup():
             picture("Image", "reward_coins_1", CENTER, (0, 58), (150, 110)),
             label("Details", "", 24, ((0, 0), (1, 0)), (0, 180), (-40, 32), color=SOFT, shadow=False),
             label("Amount", "", 44, ((0, 0), (1, 0)), (0, 134), (0, 52), color=GOLD, outline=True)]),
-        button("Ok", "GREAT!", "check", BOTTOM, (0, 60), (240, 76), GREEN,
-               [binding("@/DailyReward", "DailyReward", "CloseRewards")], font=28)])
+        on_back(button("Ok", "GREAT!", "check", BOTTOM, (0, 60), (240, 76), GREEN,
+                       [binding("@/DailyReward", "DailyReward", "CloseRewards")], font=28))])
     return modal("ClaimRewardPopup", box_)
 
 
@@ -869,8 +879,8 @@ def confirmation(name, title):
             button("Yes", "BUY", "cart", BOTTOM, (-125, 60), (220, 80), GREEN,
                    [binding(MENU, "MainMenuController", "UnlockShopsThings", val),
                     set_active("%s/%s" % (SHOP, name), False)])]))
-    no = button("No", "CANCEL", "close", BOTTOM, (125, 60), (220, 80), GREY, [set_active("%s/%s" % (SHOP, name), False)],
-                font=26)
+    no = on_back(button("No", "CANCEL", "close", BOTTOM, (125, 60), (220, 80), GREY,
+                        [set_active("%s/%s" % (SHOP, name), False)], font=26))
     return modal(name, panel_box("Box", (560, 330), title=title, children=offers + [no]))
 
 
@@ -878,7 +888,7 @@ def shop_result(name, title, icon, message, color):
     return modal(name, panel_box("Box", (560, 360), title=title, children=[
         picture("Icon", icon, CENTER, (0, 50), (90, 90), color=color),
         paragraph("Message", message, 22, ((0, 0.5), (1, 0.5)), (0, -30), (-80, 60)),
-        button("Ok", "OK", None, BOTTOM, (0, 58), (200, 76), BLUE, [set_active("%s/%s" % (SHOP, name), False)])]))
+        on_back(button("Ok", "OK", None, BOTTOM, (0, 58), (200, 76), BLUE, [set_active("%s/%s" % (SHOP, name), False)]))]))
 
 
 def shop_panel():

@@ -8,6 +8,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/press_on_focus_loss.h"
+#include "platform/ui/press_on_key.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scene_load_bar.h"
@@ -36,6 +37,7 @@ void registerUiTypes(TypeRegistry& registry) {
   registry.add<SceneLoadBar>("SceneLoadBar");
   registry.add<FillOverTime>("FillOverTime");
   registry.add<PressOnFocusLoss>("PressOnFocusLoss");
+  registry.add<PressOnKey>("PressOnKey");
 }
 
 void installUi(Engine& engine) {

@@ -10,6 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/press_on_key.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -68,6 +69,15 @@ void UiSystem::removeCanvas(Canvas* canvas) {
   items_.clear();  // may point into the canvas being torn down
   hits_.clear();
   changed();
+}
+
+void UiSystem::addKeyPress(PressOnKey* press) {
+  if (std::find(keyPresses_.begin(), keyPresses_.end(), press) == keyPresses_.end())
+    keyPresses_.push_back(press);
+}
+
+void UiSystem::removeKeyPress(PressOnKey* press) {
+  std::erase(keyPresses_, press);
 }
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -348,7 +358,7 @@ void UiSystem::forEachDrawable(const std::function<void(const UiDrawItem&)>& fn)
 
 // ---- hit test -------------------------------------------------------------------------------
 
-Graphic* UiSystem::raycastCached(Vec2 p) const {
+const UiSystem::HitEntry* UiSystem::hitAt(Vec2 p) const {
   for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
     const HitEntry& h = *it;
     if (p.x < h.bounds.x || p.y < h.bounds.y || p.x > h.bounds.x + h.bounds.width ||
@@ -358,9 +368,14 @@ Graphic* UiSystem::raycastCached(Vec2 p) const {
     float lx = h.a * dx + h.b * dy, ly = h.c * dx + h.d * dy;
     if (lx >= h.local.x && ly >= h.local.y && lx <= h.local.x + h.local.width &&
         ly <= h.local.y + h.local.height)
-      return h.graphic;
+      return &h;
   }
   return nullptr;
+}
+
+Graphic* UiSystem::raycastCached(Vec2 p) const {
+  const HitEntry* h = hitAt(p);
+  return h ? h->graphic : nullptr;
 }
 
 Graphic* UiSystem::raycast(Vec2 p) {
@@ -480,9 +495,41 @@ void UiSystem::clickAt(Vec2 p) {
 
 // ---- frame hooks ----------------------------------------------------------------------------
 
+void UiSystem::pressKeyedButtons(const Input& input) {
+  std::vector<Key> keys;  // the distinct keys that went down and something waits for
+  for (const PressOnKey* p : keyPresses_)
+    if (std::optional<Key> k = p->parsedKey();
+        k && input.keyPressed(*k) && std::find(keys.begin(), keys.end(), *k) == keys.end())
+      keys.push_back(*k);
+  for (Key key : keys) {
+    layoutIfStale();  // an earlier key's press may have changed the screen
+    Button* best = nullptr;
+    const HitEntry* bestHit = nullptr;
+    for (const PressOnKey* p : keyPresses_) {
+      if (p->parsedKey() != key || !p->isActiveAndEnabled()) continue;
+      Button* b = p->target();
+      if (!b || !b->isInteractable()) continue;
+      SceneObject& o = b->object();
+      const Vec2 centre(
+          o.transform().transformPoint(Vec3(RectTransform::rectOf(o).center(), 0.0f)));
+      const HitEntry* h = hitAt(centre);
+      // Uncovered at its centre; later hit entries are drawn on top.
+      if (h && selectableFor(h->graphic) == b && (!bestHit || h > bestHit)) {
+        best = b;
+        bestHit = h;
+      }
+    }
+    if (!best) continue;
+    changed();  // whatever the press does may move or hide widgets
+    best->click();
+  }
+}
+
 void UiSystem::onInput() {
   Input* input = engine_.subsystem<Input>();
-  if (!input || input->touchCount() == 0) return;
+  if (!input) return;
+  if (!keyPresses_.empty()) pressKeyedButtons(*input);
+  if (input->touchCount() == 0) return;
   layoutIfStale();  // the scene may have changed in any way since the last frame's layout
   // A copy: handlers may run frames of their own or change the input.
   std::vector<Touch> touches = input->touches();

@@ -21,6 +21,8 @@ class Component;
 class Engine;
 class Graphic;
 class Image;
+class Input;
+class PressOnKey;
 class SceneObject;
 class Selectable;
 class Text;
@@ -58,6 +60,8 @@ struct UiDrawItem {
 // interactable swallows the press; so does a graphic with no selectable. A click is a press and
 // a release over the same selectable without a drag in between. Drags go to the nearest slider
 // or scroll view at or above the pressed graphic.
+// Keys: of the enabled PressOnKey behaviours whose key went down this frame, the one whose
+// button is the topmost hit at its own centre (and interactable) presses it, once per key.
 class UiSystem : public Subsystem {
  public:
   SubsystemSlot slot() const override { return SubsystemSlot::Ui; }
@@ -101,6 +105,9 @@ class UiSystem : public Subsystem {
   // Canvases announce themselves while enabled.
   void addCanvas(Canvas* canvas);
   void removeCanvas(Canvas* canvas);
+  // Key presses announce themselves while enabled.
+  void addKeyPress(PressOnKey* press);
+  void removeKeyPress(PressOnKey* press);
 
   void onInput() override;
   void onAnimate() override;
@@ -132,12 +139,16 @@ class UiSystem : public Subsystem {
   // An object or component the last layout saw has been destroyed.
   bool somethingGone() const;
   Pointer* findPointer(int id);
+  // The topmost hit entry under a point, or none.
+  const HitEntry* hitAt(Vec2 screenPoint) const;
+  void pressKeyedButtons(const Input& input);
   unsigned rolesOf(const Component* c) const;
   void changed() { stale_ = true; }
 
   Engine& engine_;
   Vec2 screen_{1280.0f, 720.0f};
   std::vector<Canvas*> canvases_;
+  std::vector<PressOnKey*> keyPresses_;
   std::vector<UiDrawItem> items_;
   std::vector<HitEntry> hits_;
   std::vector<Pointer> pointers_;

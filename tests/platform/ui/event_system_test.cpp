@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/press_on_key.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
@@ -70,6 +71,44 @@ TEST_F(EventSystemTest, BlockedHiddenAndPassThroughGraphics) {
     clicks.clear();
     c.change();
     ui->clickAt(kOverlap);
+    std::map<std::string, int> want;
+    if (*c.expected) want[c.expected] = 1;
+    EXPECT_EQ(clicks, want);
+  }
+}
+
+TEST_F(EventSystemTest, AKeyPressesTheTopmostUncoveredButtonThatWaitsForIt) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> waiting;  // buttons with a PressOnKey for Escape
+    std::function<void()> change;
+    const char* expected;  // who is pressed; "" for nobody
+  };
+  const Case cases[] = {
+      {"a sorted-up canvas beats hierarchy order", {"/Canvas/Front", "/Overlay/Top"}, [] {}, "/Overlay/Top"},
+      {"a covered button is passed over", {"/Canvas/Under", "/Canvas/Front"}, [] {}, "/Canvas/Front"},
+      {"covered and alone: nothing", {"/Canvas/Under"}, [] {}, ""},
+      {"a hidden one is passed over", {"/Canvas/Front", "/Overlay/Top"},
+       [this] { engine().find("/Overlay/Top")->setActive(false); }, "/Canvas/Front"},
+      {"not interactable is passed over", {"/Canvas/Front", "/Overlay/Top"},
+       [this] { button("/Overlay/Top").interactable = false; }, "/Canvas/Front"},
+      {"another key does not count", {"/Canvas/Front", "/Overlay/Top"},
+       [this] { engine().find("/Overlay/Top")->getComponent<PressOnKey>()->key = "Return"; }, "/Canvas/Front"},
+      // A pause button that opens its panel must not also press the panel's resume.
+      {"one press per key down", {"/Canvas/Front", "/Overlay/Top"},
+       [this] { button("/Overlay/Top").onClick.addListener([this] { engine().find("/Overlay/Top")->setActive(false); }); },
+       "/Overlay/Top"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    clicks.clear();
+    for (const char* path : c.waiting) engine().find(path)->addComponent<PressOnKey>();
+    c.change();
+    input->keyDown(Key::Escape);
+    step(2);  // held in the second frame: still one press
+    input->keyUp(Key::Escape);
+    step();
     std::map<std::string, int> want;
     if (*c.expected) want[c.expected] = 1;
     EXPECT_EQ(clicks, want);

@@ -76,6 +76,17 @@ TEST(Content, EveryPlayModeOfGamePlayLoadsClean) {
   }
 }
 
+// The first level's tutorial stays under the panels: a pause during it takes the presses.
+TEST(Content, ThePausePanelIsOverTheTutorialAndTakesItsPresses) {
+  Played r = play("GamePlay", PlayMode::kSummer, "settings set LevelNoSummer int 1\n",
+                  "advance 12\nfind /Canvas/Tutorial\nclick /Canvas/CanvessTemp/Pause\nframes 2\n"
+                  "click /Canvas/Tutorial/Next\nclick /Canvas/PausePannel/Resume\n");
+  EXPECT_EQ(r.answers[1]["activeInHierarchy"], true);
+  EXPECT_EQ(r.answers[2]["ok"], true) << r.answers[2].dump();
+  EXPECT_EQ(r.answers[4]["error"], "covered by /Canvas/PausePannel") << r.answers[4].dump();
+  EXPECT_EQ(r.answers[5]["ok"], true) << r.answers[5].dump();
+}
+
 TEST(Content, SummerLevelFourPicksUpThePassengerAndPaysAtTheEndPoint) {
   Played r = play("GamePlay", PlayMode::kSummer, "settings set LevelNoSummer int 4\n",
                   "advance 8\n"
