@@ -75,21 +75,6 @@ class RoadScenario : public ::testing::Test, public test::RoadDriver {
       if (e["sink"] == "engine") out.push_back(e["name"].get<std::string>());
     return out;
   }
-  // Drives the level's legs from the level table, as the levels scenario does.
-  void driveSummerLevel(int level) {
-    const Json& lv = test::levelEntry("summer", level);
-    ASSERT_FALSE(lv.is_null());
-    for (const auto& leg : lv["drive"]) {
-      if (leg.contains("teleport")) teleport(test::roadPoints(Json::array({leg["teleport"]}))[0]);
-      ASSERT_TRUE(drive(
-          test::roadPoints(leg["path"]), [&] { return frozen(); }, 120))
-          << "never reached " << leg["to"];
-      if (leg["to"] == "PickupPoint") {
-        ASSERT_TRUE(waitFor([&] { return !frozen() && shown("/Canvas/CanvessTemp"); }, 25));
-      }
-    }
-  }
-
   std::filesystem::path dir_ =
       std::filesystem::temp_directory_path() / ("cl_road_scenario_" + std::to_string(::getpid()));
   std::unique_ptr<Application> app_;
@@ -134,7 +119,7 @@ TEST_F(RoadScenario, FromTheMenuThroughTwoLevelsAndBackWithTheNewBalance) {
   advance(0.5);
   EXPECT_EQ(music(), "music_1");
   ASSERT_TRUE(waitFor([&] { return !frozen() && shown("/Canvas/CanvessTemp"); }, 20));
-  driveSummerLevel(4);
+  ASSERT_TRUE(driveSummerLevel(4));
   ASSERT_TRUE(waitFor([&] { return shown("/Canvas/CompletePannel"); }, 8));
   EXPECT_EQ(setting("Game_Coins"), 120 + 390);
   EXPECT_EQ(setting("UnlockLevelsSummer"), 5);

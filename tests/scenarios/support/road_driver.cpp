@@ -217,4 +217,26 @@ bool RoadDriver::drive(std::vector<RoadPoint> path, const std::function<bool()>&
   return ok;
 }
 
+bool RoadDriver::driveSummerLevel(int level) {
+  const nlohmann::json& entry = levelEntry("summer", level);
+  if (entry.is_null()) {
+    ADD_FAILURE() << "no Summer level " << level << " in the level table";
+    return false;
+  }
+  for (const auto& leg : entry["drive"]) {
+    if (leg.contains("teleport")) teleport(roadPoints(nlohmann::json::array({leg["teleport"]}))[0]);
+    if (!drive(
+            roadPoints(leg["path"]), [&] { return frozen(); }, 120)) {
+      ADD_FAILURE() << "never reached " << leg["to"];
+      return false;
+    }
+    if (leg["to"] == "PickupPoint" &&
+        !waitFor([&] { return !frozen() && shown("/Canvas/CanvessTemp"); }, 25)) {
+      ADD_FAILURE() << "the passenger never boarded at " << leg["to"];
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace cl::test

@@ -59,6 +59,9 @@ class RoadDriver {
   // condition it stops at the last point. False on a time-out.
   bool drive(std::vector<RoadPoint> path, const std::function<bool()>& until, double maxSeconds,
              double cruiseKmh = 32);
+  // Drives a Summer level's legs from the level table, waiting at each stop until the
+  // passenger has boarded; false (with a test failure) when a leg is never finished.
+  bool driveSummerLevel(int level);
 
  private:
   Application* app_ = nullptr;
