@@ -14,7 +14,6 @@
 #include "app/application.h"
 #include "platform/engine/engine.h"
 #include "scenarios/support/road_driver.h"
-#include "support/served_switches.h"
 
 namespace cl {
 namespace {
@@ -37,14 +36,7 @@ class RoadScenario : public ::testing::Test, public test::RoadDriver {
   // A run of the game from its start scene on this test's data folder.
   void run() {
     app_.reset();
-    AppOptions o;
-    o.headless = true;
-    o.console = true;
-    o.assetDir = COACHLINE_ASSET_DIR;
-    o.scene = "MainMenu";  // past the start-up scenes, which the flow scenario plays
-    o.dataDir = dir_;
-    app_ = std::make_unique<Application>(o);
-    test::switchOffCrossPromotionInterstitial(app_->engine());
+    app_ = test::menuRun(dir_);
     attach(*app_);
   }
   // Frames until `path` is hidden or the scene is another; the seconds that took, checking

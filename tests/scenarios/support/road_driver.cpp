@@ -13,8 +13,21 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
+#include "support/served_switches.h"
 
 namespace cl::test {
+
+std::unique_ptr<Application> menuRun(const std::filesystem::path& dataDir) {
+  AppOptions o;
+  o.headless = true;
+  o.console = true;
+  o.assetDir = COACHLINE_ASSET_DIR;
+  o.scene = "MainMenu";
+  o.dataDir = dataDir;
+  auto app = std::make_unique<Application>(o);
+  switchOffCrossPromotionInterstitial(app->engine());
+  return app;
+}
 namespace {
 
 using Json = nlohmann::json;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@ namespace cl {
 class Application;
 
 namespace test {
+
+// A console run of the game started in the menu, past the start-up scenes (which the flow
+// scenario plays), on `dataDir`, with the cross-promotion interstitial of the garage off.
+std::unique_ptr<Application> menuRun(const std::filesystem::path& dataDir);
 
 // A point of the town's roads: x east, z north.
 struct RoadPoint {
