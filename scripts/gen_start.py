@@ -30,12 +30,12 @@ def canvas(children):
 
 def bar(path, seconds, pos=(0, 70), width=560):
     """A bar that fills over `seconds` of game time from when it is shown."""
-    return obj("Bar", comps=[rt((0.5, 0), (0.5, 0), pos, (width, 26)), image("Rounded", (0.05, 0.07, 0.16, 0.85),
-                                                                              raycast=False),
+    return obj("Bar", comps=[rt((0.5, 0), (0.5, 0), pos, (width, 26)),
+                             image("Rounded", (1, 1, 1, 0.16), sliced=True, raycast=False, borderScale=0.8),
                              {"type": "FillOverTime", "fill": path + "/Fill:Image", "seconds": seconds}],
                children=[obj("Fill", comps=[rt(FULL[0], FULL[1], (0, 0), (-8, -8)),
-                                            image("Rounded", GOLD, raycast=False, fillMethod="Horizontal",
-                                                  fillAmount=0.0)])])
+                                            image("Rounded", GOLD, sliced=True, raycast=False, borderScale=0.55,
+                                                  fillMethod="Horizontal", fillAmount=0.0)])])
 
 
 def title(pos=(0, -120)):

@@ -26,6 +26,19 @@ Vec2 toScreen(const UiDrawItem& item, Vec2 local) {
 }
 
 // Texture coordinates of a point of `r` given those of its bottom-left and top-right corners.
+// The part of `local` a horizontal or vertical fill of `amount` covers.
+UiRect linearFillPart(const UiRect& local, const Image& image, float amount) {
+  UiRect part = local;
+  if (image.fillMethod == FillMethod::Horizontal) {
+    part.width = local.width * amount;
+    if (image.fillOrigin == 1) part.x = local.x + local.width - part.width;
+  } else {
+    part.height = local.height * amount;
+    if (image.fillOrigin == 1) part.y = local.y + local.height - part.height;
+  }
+  return part;
+}
+
 Vec2 uvAt(const UiRect& r, Vec4 uv, Vec2 p) {
   Vec2 t = (p - r.min()) / glm::max(r.size(), Vec2(1e-6f));
   return Vec2(uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y);
@@ -212,9 +225,13 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
   const Image* image = item.image;
   const FillMethod fill = image ? image->fillMethod : FillMethod::None;
   const float amount = image ? image->fillAmount() : 1.0f;
-  if (image && image->imageType == ImageType::Sliced && fill == FillMethod::None && image->sprite &&
-      image->sprite->border != Vec4(0.0f)) {
-    drawSliced(item, *image->sprite, image->borderScale, local, uv, colour);
+  const bool linear = fill == FillMethod::Horizontal || fill == FillMethod::Vertical;
+  if (image && image->imageType == ImageType::Sliced && (fill == FillMethod::None || linear) &&
+      image->sprite && image->sprite->border != Vec4(0.0f)) {
+    // A linear fill keeps the border in its filled part: a rounded bar stays round at both ends.
+    if (linear && amount <= 0.0f) return;
+    const UiRect part = linear ? linearFillPart(local, *image, amount) : local;
+    drawSliced(item, *image->sprite, image->borderScale, part, uv, colour);
     return;
   }
   if (fill == FillMethod::None || amount >= 1.0f) {
@@ -226,15 +243,8 @@ void UiPainter::drawItem(const UiDrawItem& item, GpuCache& cache) {
   }
   if (amount <= 0.0f) return;
 
-  if (fill == FillMethod::Horizontal || fill == FillMethod::Vertical) {
-    UiRect part = local;
-    if (fill == FillMethod::Horizontal) {
-      part.width = local.width * amount;
-      if (image->fillOrigin == 1) part.x = local.x + local.width - part.width;
-    } else {
-      part.height = local.height * amount;
-      if (image->fillOrigin == 1) part.y = local.y + local.height - part.height;
-    }
+  if (linear) {
+    const UiRect part = linearFillPart(local, *image, amount);
     Vec2 lc[4] = {
         part.min(), {part.x, part.y + part.height}, part.max(), {part.x + part.width, part.y}};
     Vec2 c[4], t[4];

@@ -27,7 +27,8 @@ inline constexpr std::array<std::string_view, 4> enumNames(FillMethod) {
 // (1), top (2) or left (3), clockwise when fillClockwise. fillAmount stays in [0, 1] whatever
 // sets it. preserveAspect fits the sprite inside the rect keeping its proportions. A Sliced image
 // keeps the sprite's border at its native size (times borderScale) and stretches the middle, so
-// that one rounded sprite serves panels and buttons of every size (fills draw it Simple).
+// that one rounded sprite serves panels and buttons of every size; a horizontal or vertical fill
+// draws the slices over its filled part, a radial one draws the sprite Simple.
 class Image : public Graphic {
  public:
   AssetRef<Sprite> sprite;

@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "render_fixture.h"
 
@@ -92,6 +93,23 @@ TEST_F(UiRenderTest, HalfFilledBarCoversHalfItsWidth) {
   for (int x = 0; x < 128; ++x) covered += near(at(x, 36), kGreen) ? 1 : 0;
   EXPECT_NEAR(covered, 32, 1);
   EXPECT_TRUE(near(at(40, 36), kGreen));
+  EXPECT_TRUE(near(at(80, 36), kBlue));
+}
+
+// A sliced rounded sprite filled halfway keeps its round corners at the fill's end.
+TEST_F(UiRenderTest, ASlicedBarFilledHalfwayIsRoundAtBothEnds) {
+  SceneObject* bar = addRect("Bar", Vec2(0), Vec2(1));  // x 0..128
+  auto* image = bar->addComponent<Image>();
+  image->sprite = Sprite::rounded(64, 64, 16.0f);
+  image->imageType = ImageType::Sliced;
+  image->color = kRed;
+  image->fillMethod = FillMethod::Horizontal;
+  image->setFillAmount(0.5f);
+  step();
+  EXPECT_TRUE(near(at(62, 36), kRed));
+  EXPECT_TRUE(near(at(40, 1), kRed));
+  EXPECT_TRUE(near(at(63, 1), kBlue)) << "the filled part's top right corner is round";
+  EXPECT_TRUE(near(at(1, 1), kBlue)) << "and so is its top left one";
   EXPECT_TRUE(near(at(80, 36), kBlue));
 }
 
