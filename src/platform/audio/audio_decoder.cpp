@@ -174,16 +174,16 @@ bool checkWav(std::vector<unsigned char>& bytes, std::string& error) {
 
 bool decodeWav(std::vector<unsigned char> bytes, AudioPcm& out, std::string& error) {
   if (!checkWav(bytes, error)) return false;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec layout;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &layout, &buffer, &length)) {
     error = std::string("cannot decode WAV: ") + SDL_GetError();
     return false;
   }
-  bool ok = checkLayout(spec.freq, spec.channels, error) &&
-            convert(buffer, length, spec.format, spec.channels, spec.freq, out, error);
+  bool ok = checkLayout(layout.freq, layout.channels, error) &&
+            convert(buffer, length, layout.format, layout.channels, layout.freq, out, error);
   SDL_FreeWAV(buffer);
   return ok;
 }

@@ -87,7 +87,7 @@ void FullScreenAdOverlay::build() {
   fillImage->setFillAmount(0.0f);
   Button& close = OverlayBuilder::button(
       object(), "Close", "Close",
-      at(Vec2(1.0f, 1.0f), Vec2(-28.0f, -28.0f), Vec2(190.0f, 64.0f), Vec2(1.0f, 1.0f)),
+      at(Vec2(1.0f, 1.0f), Vec2(-28.0f, -28.0f), Vec2(230.0f, 64.0f), Vec2(1.0f, 1.0f)),
       Vec4(0.0f, 0.0f, 0.0f, 0.7f), 24);
   close.onClick.addListener([self] {
     if (FullScreenAdOverlay* overlay = self.get()) overlay->pressClose();

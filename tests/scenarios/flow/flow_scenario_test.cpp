@@ -131,17 +131,7 @@ TEST_F(FlowScenario, FromTheLaunchToADoubledRewardAndBackToTheMenu) {
   ASSERT_TRUE(playUntil([&] { return !frozen() && shown("/Canvas/CanvessTemp"); }, 30));
   ASSERT_TRUE(playUntil([&] { return shown("/Canvas/Tutorial"); }, 5));
   finishTutorial();
-  const Json& level = test::levelEntry("summer", 1);
-  ASSERT_FALSE(level.is_null());
-  for (const auto& leg : level["drive"]) {
-    if (leg.contains("teleport")) teleport(test::roadPoints(Json::array({leg["teleport"]}))[0]);
-    ASSERT_TRUE(drive(
-        test::roadPoints(leg["path"]), [&] { return frozen(); }, 120))
-        << "never reached " << leg["to"];
-    if (leg["to"] == "PickupPoint") {
-      ASSERT_TRUE(waitFor([&] { return !frozen() && shown("/Canvas/CanvessTemp"); }, 25));
-    }
-  }
+  ASSERT_TRUE(driveSummerLevel(1));
   ASSERT_TRUE(waitFor([&] { return shown("/Canvas/CompletePannel"); }, 8));
   const int reward = level_rules::levelReward(0, 1);
   EXPECT_EQ(setting("Game_Coins"), reward);

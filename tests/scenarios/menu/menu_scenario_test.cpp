@@ -11,7 +11,7 @@
 #include "app/application.h"
 #include "app/console.h"
 #include "platform/engine/engine.h"
-#include "support/served_switches.h"
+#include "scenarios/support/road_driver.h"
 
 namespace cl {
 namespace {
@@ -22,14 +22,7 @@ class MenuScenario : public ::testing::Test {
  protected:
   MenuScenario() {
     std::filesystem::remove_all(dir_);
-    AppOptions o;
-    o.headless = true;
-    o.console = true;
-    o.assetDir = COACHLINE_ASSET_DIR;
-    o.scene = "MainMenu";  // past the start-up scenes, which the flow scenario plays
-    o.dataDir = dir_;
-    app_ = std::make_unique<Application>(o);
-    test::switchOffCrossPromotionInterstitial(app_->engine());
+    app_ = test::menuRun(dir_);
   }
   ~MenuScenario() override {
     app_.reset();

@@ -14,7 +14,6 @@
 #include "app/application.h"
 #include "platform/engine/engine.h"
 #include "scenarios/support/road_driver.h"
-#include "support/served_switches.h"
 
 namespace cl {
 namespace {
@@ -37,14 +36,7 @@ class RoadScenario : public ::testing::Test, public test::RoadDriver {
   // A run of the game from its start scene on this test's data folder.
   void run() {
     app_.reset();
-    AppOptions o;
-    o.headless = true;
-    o.console = true;
-    o.assetDir = COACHLINE_ASSET_DIR;
-    o.scene = "MainMenu";  // past the start-up scenes, which the flow scenario plays
-    o.dataDir = dir_;
-    app_ = std::make_unique<Application>(o);
-    test::switchOffCrossPromotionInterstitial(app_->engine());
+    app_ = test::menuRun(dir_);
     attach(*app_);
   }
   // Frames until `path` is hidden or the scene is another; the seconds that took, checking
@@ -75,21 +67,6 @@ class RoadScenario : public ::testing::Test, public test::RoadDriver {
       if (e["sink"] == "engine") out.push_back(e["name"].get<std::string>());
     return out;
   }
-  // Drives the level's legs from the level table, as the levels scenario does.
-  void driveSummerLevel(int level) {
-    const Json& lv = test::levelEntry("summer", level);
-    ASSERT_FALSE(lv.is_null());
-    for (const auto& leg : lv["drive"]) {
-      if (leg.contains("teleport")) teleport(test::roadPoints(Json::array({leg["teleport"]}))[0]);
-      ASSERT_TRUE(drive(
-          test::roadPoints(leg["path"]), [&] { return frozen(); }, 120))
-          << "never reached " << leg["to"];
-      if (leg["to"] == "PickupPoint") {
-        ASSERT_TRUE(waitFor([&] { return !frozen() && shown("/Canvas/CanvessTemp"); }, 25));
-      }
-    }
-  }
-
   std::filesystem::path dir_ =
       std::filesystem::temp_directory_path() / ("cl_road_scenario_" + std::to_string(::getpid()));
   std::unique_ptr<Application> app_;
@@ -134,7 +111,7 @@ TEST_F(RoadScenario, FromTheMenuThroughTwoLevelsAndBackWithTheNewBalance) {
   advance(0.5);
   EXPECT_EQ(music(), "music_1");
   ASSERT_TRUE(waitFor([&] { return !frozen() && shown("/Canvas/CanvessTemp"); }, 20));
-  driveSummerLevel(4);
+  ASSERT_TRUE(driveSummerLevel(4));
   ASSERT_TRUE(waitFor([&] { return shown("/Canvas/CompletePannel"); }, 8));
   EXPECT_EQ(setting("Game_Coins"), 120 + 390);
   EXPECT_EQ(setting("UnlockLevelsSummer"), 5);

@@ -13,8 +13,21 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/packages/vehicle/vehicle_controller.h"
+#include "support/served_switches.h"
 
 namespace cl::test {
+
+std::unique_ptr<Application> menuRun(const std::filesystem::path& dataDir) {
+  AppOptions o;
+  o.headless = true;
+  o.console = true;
+  o.assetDir = COACHLINE_ASSET_DIR;
+  o.scene = "MainMenu";
+  o.dataDir = dataDir;
+  auto app = std::make_unique<Application>(o);
+  switchOffCrossPromotionInterstitial(app->engine());
+  return app;
+}
 namespace {
 
 using Json = nlohmann::json;
@@ -215,6 +228,28 @@ bool RoadDriver::drive(std::vector<RoadPoint> path, const std::function<bool()>&
   }
   releaseKeys();
   return ok;
+}
+
+bool RoadDriver::driveSummerLevel(int level) {
+  const nlohmann::json& entry = levelEntry("summer", level);
+  if (entry.is_null()) {
+    ADD_FAILURE() << "no Summer level " << level << " in the level table";
+    return false;
+  }
+  for (const auto& leg : entry["drive"]) {
+    if (leg.contains("teleport")) teleport(roadPoints(nlohmann::json::array({leg["teleport"]}))[0]);
+    if (!drive(
+            roadPoints(leg["path"]), [&] { return frozen(); }, 120)) {
+      ADD_FAILURE() << "never reached " << leg["to"];
+      return false;
+    }
+    if (leg["to"] == "PickupPoint" &&
+        !waitFor([&] { return !frozen() && shown("/Canvas/CanvessTemp"); }, 25)) {
+      ADD_FAILURE() << "the passenger never boarded at " << leg["to"];
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace cl::test

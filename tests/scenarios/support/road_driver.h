@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@ namespace cl {
 class Application;
 
 namespace test {
+
+// A console run of the game started in the menu, past the start-up scenes (which the flow
+// scenario plays), on `dataDir`, with the cross-promotion interstitial of the garage off.
+std::unique_ptr<Application> menuRun(const std::filesystem::path& dataDir);
 
 // A point of the town's roads: x east, z north.
 struct RoadPoint {
@@ -59,6 +65,9 @@ class RoadDriver {
   // condition it stops at the last point. False on a time-out.
   bool drive(std::vector<RoadPoint> path, const std::function<bool()>& until, double maxSeconds,
              double cruiseKmh = 32);
+  // Drives a Summer level's legs from the level table, waiting at each stop until the
+  // passenger has boarded; false (with a test failure) when a leg is never finished.
+  bool driveSummerLevel(int level);
 
  private:
   Application* app_ = nullptr;
