@@ -141,6 +141,27 @@ bool Font::loadBytes(std::vector<unsigned char> bytes, const std::string& file,
     error = file + ": not a TrueType font";
     return false;
   }
+  // The rasterizer sizes a glyph's bitmap from its box and trusts the outline to lie inside.
+  for (int cp = kFirst; cp < kFirst + kCount; ++cp) {
+    const int glyph = stbtt_FindGlyphIndex(&info, cp);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!glyph || !stbtt_GetGlyphBox(&info, glyph, &x0, &y0, &x1, &y1)) continue;
+    stbtt_vertex* v = nullptr;
+    const int n = stbtt_GetGlyphShape(&info, glyph, &v);
+    bool inside = true;
+    for (int i = 0; i < n && inside; ++i) {
+      const bool curve = v[i].type == STBTT_vcurve || v[i].type == STBTT_vcubic;
+      inside = v[i].x >= x0 && v[i].x <= x1 && v[i].y >= y0 && v[i].y <= y1 &&
+               (!curve || (v[i].cx >= x0 && v[i].cx <= x1 && v[i].cy >= y0 && v[i].cy <= y1)) &&
+               (v[i].type != STBTT_vcubic ||
+                (v[i].cx1 >= x0 && v[i].cx1 <= x1 && v[i].cy1 >= y0 && v[i].cy1 <= y1));
+    }
+    stbtt_FreeShape(&info, v);
+    if (!inside) {
+      error = file + ": the outline of glyph " + std::to_string(glyph) + " leaves its box";
+      return false;
+    }
+  }
   data_ = std::move(bytes);
   return true;
 }

@@ -94,6 +94,17 @@ TEST_F(FontTest, BadNamesAndBadFilesFallBackToTheDefaultFontWithTheirName) {
   EXPECT_EQ(good->layout("Hi", UiRect{0, 0, 200, 50}, Font::Style{}).glyphs.size(), 2u);
 }
 
+TEST(FontFile, AGlyphOutlineLeavingItsBoxIsRefused) {
+  // Found by the font fuzz target: the rasterizer's bitmap is sized from the box.
+  const std::string bytes = readBytes(fs::path(COACHLINE_ASSET_DIR) /
+                                      "../tests/fuzz/corpus/font_fuzz/outline-outside-box");
+  ASSERT_FALSE(bytes.empty());
+  Font font;
+  std::string error;
+  EXPECT_FALSE(font.loadBytes(std::vector<unsigned char>(bytes.begin(), bytes.end()), "f", error));
+  EXPECT_NE(error.find("leaves its box"), std::string::npos) << error;
+}
+
 TEST(FontFile, DamagedCopiesOfARealFontAreRefusedWithoutCrashing) {
   if (!fs::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
   const std::string good = readBytes(kDejaVu);
