@@ -142,10 +142,12 @@ bool Font::loadBytes(std::vector<unsigned char> bytes, const std::string& file,
     return false;
   }
   // The rasterizer sizes a glyph's bitmap from its box and trusts the outline to lie inside.
-  for (int cp = kFirst; cp < kFirst + kCount; ++cp) {
-    const int glyph = stbtt_FindGlyphIndex(&info, cp);
+  // A character the font lacks is drawn as glyph 0, so that one is checked as well.
+  for (int cp = kFirst - 1; cp < kFirst + kCount; ++cp) {
+    const int glyph = cp < kFirst ? 0 : stbtt_FindGlyphIndex(&info, cp);
+    if (glyph == 0 && cp >= kFirst) continue;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (!glyph || !stbtt_GetGlyphBox(&info, glyph, &x0, &y0, &x1, &y1)) continue;
+    if (!stbtt_GetGlyphBox(&info, glyph, &x0, &y0, &x1, &y1)) continue;
     stbtt_vertex* v = nullptr;
     const int n = stbtt_GetGlyphShape(&info, glyph, &v);
     bool inside = true;

@@ -95,14 +95,19 @@ TEST_F(FontTest, BadNamesAndBadFilesFallBackToTheDefaultFontWithTheirName) {
 }
 
 TEST(FontFile, AGlyphOutlineLeavingItsBoxIsRefused) {
-  // Found by the font fuzz target: the rasterizer's bitmap is sized from the box.
-  const std::string bytes = readBytes(fs::path(COACHLINE_ASSET_DIR) /
-                                      "../tests/fuzz/corpus/font_fuzz/outline-outside-box");
-  ASSERT_FALSE(bytes.empty());
-  Font font;
-  std::string error;
-  EXPECT_FALSE(font.loadBytes(std::vector<unsigned char>(bytes.begin(), bytes.end()), "f", error));
-  EXPECT_NE(error.find("leaves its box"), std::string::npos) << error;
+  // Found by the font fuzz target: the rasterizer's bitmap is sized from the box. The second
+  // breaks glyph 0, which draws every character the font lacks.
+  for (const char* seed : {"outline-outside-box", "missing-glyph-outside-box"}) {
+    SCOPED_TRACE(seed);
+    const std::string bytes =
+        readBytes(fs::path(COACHLINE_ASSET_DIR) / "../tests/fuzz/corpus/font_fuzz" / seed);
+    ASSERT_FALSE(bytes.empty());
+    Font font;
+    std::string error;
+    EXPECT_FALSE(
+        font.loadBytes(std::vector<unsigned char>(bytes.begin(), bytes.end()), "f", error));
+    EXPECT_NE(error.find("leaves its box"), std::string::npos) << error;
+  }
 }
 
 TEST(FontFile, DamagedCopiesOfARealFontAreRefusedWithoutCrashing) {
