@@ -303,8 +303,10 @@ Font::Layout Font::layout(const std::string& utf8, const UiRect& rect, const Sty
   const float textH = (a.ascent - a.descent) * s;
   int shown = static_cast<int>(lines.size());
   // Lines that would run out of the bottom of the rect are cut, as a truncating text does.
-  int fit = static_cast<int>(std::floor((rect.height - textH) / lh + 1e-3f)) + 1;
-  shown = std::clamp(fit, 1, shown);
+  // A font whose lines take no height (its metrics say so) shows them all.
+  float fit = lh > 0.0f ? std::floor((rect.height - textH) / lh + 1e-3f) + 1.0f : 0.0f;
+  if (!std::isfinite(fit) || lh <= 0.0f) fit = static_cast<float>(shown);
+  shown = static_cast<int>(std::clamp(fit, 1.0f, static_cast<float>(shown)));
   const float total = textH + lh * (shown - 1);
   float top = rect.y + rect.height;
   if (style.vertical == 1)
