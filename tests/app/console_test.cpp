@@ -189,6 +189,10 @@ TEST_F(ConsoleTest, CountsAndValuesBeyondTheLimitsAreRefused) {
       {"advance 16667", "advance: at most 1000000 frames at a time"},
       {"wait-scene Nowhere 1e300", "wait-scene: at most 1000000 frames at a time"},
       {"set /Holder GameManager _Coins " + deep, "nested deeper than 64 levels"},
+      {"call /Holder GameManager set_Coins 1e30", "GameManager.set_Coins takes int"},
+      {"call /Holder GameManager set_Coins -3e9", "GameManager.set_Coins takes int"},
+      {"call /Holder GameManager set_Coins 2147483648", "GameManager.set_Coins takes int"},
+      {"call /Canvas ConsoleProbe Twice 1e300", "ConsoleProbe.Twice takes float"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line.substr(0, 40));

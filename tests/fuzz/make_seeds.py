@@ -287,6 +287,10 @@ def console():
     write("console_fuzz", "odd_values",
           'set /Holder Everything offset [1e308,0,0]\nset /Holder Everything turn [0,0,0,0]\n'
           'teleport /Thing 1e308 0 0\nfind "/Canvas\nsettings set X int 2147483648\n')
+    # Undefined casts: a whole number beyond an int or a float beyond a float passed as an argument.
+    write("console_fuzz", "numbers_out_of_range",
+          "call /Holder Target Count 1e30\ncall /Holder Target Count 2147483648\n"
+          "call /Holder Target Scale 1e300\n")
 
 
 if __name__ == "__main__":

@@ -50,7 +50,9 @@ bool convertArg(const Arg& in, ArgKind want, Arg& out) {
         out = *i;
         return true;
       }
-      if (auto* f = std::get_if<float>(&in); f && std::floor(*f) == *f) {
+      // Only a whole number an int can hold: the cast of anything else is undefined.
+      if (auto* f = std::get_if<float>(&in);
+          f && std::floor(*f) == *f && *f >= -2147483648.0f && *f < 2147483648.0f) {
         out = static_cast<int>(*f);
         return true;
       }

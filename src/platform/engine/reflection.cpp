@@ -25,11 +25,19 @@ bool argFromJson(const Json& j, Arg& out) {
     out = std::monostate{};
   else if (j.is_boolean())
     out = j.get<bool>();
-  else if (j.is_number_integer())
+  else if (j.is_number_integer()) {
+    // A number an int or a float cannot hold is refused, never wrapped or cast undefined.
+    using Int = std::numeric_limits<int>;
+    if (j.is_number_unsigned()
+            ? j.get<std::uint64_t>() > std::uint64_t{Int::max()}
+            : j.get<std::int64_t>() < Int::min() || j.get<std::int64_t>() > Int::max())
+      return false;
     out = j.get<int>();
-  else if (j.is_number_float())
-    out = j.get<float>();
-  else if (j.is_string())
+  } else if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+  } else if (j.is_string())
     out = j.get<std::string>();
   else
     return false;
