@@ -4,10 +4,11 @@
 # for SECONDS (default 60, as CI runs them), two at a time. A person runs them long:
 #   scripts/fuzz.sh 3600                  # an hour each
 #   scripts/fuzz.sh 600 font_fuzz         # one target
-# FUZZ_BUILD names another build folder that already holds a configured fuzz build (test.sh
-# passes its sanitizer build, which has them). New inputs gather in <build>/corpus/<target>/; a
-# crash is written to <build>/artifacts/ and the script fails. Keep such an input as a seed in
-# tests/fuzz/corpus/<target>/ once mended.
+# FUZZ_SEED fixes the fuzzer's random seed (0, the default, draws one), so that a short run
+# repeats what it tried. FUZZ_BUILD names another build folder that already holds a configured
+# fuzz build (test.sh passes its sanitizer build, which has them). New inputs gather in
+# <build>/corpus/<target>/; a crash is written to <build>/artifacts/ and the script fails. Keep
+# such an input as a seed in tests/fuzz/corpus/<target>/ once mended.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -15,6 +16,7 @@ shift || true
 targets=("$@")
 ((${#targets[@]})) || targets=(scene_loader_fuzz asset_fuzz console_fuzz services_file_fuzz audio_decoder_fuzz font_fuzz)
 build=${FUZZ_BUILD:-$root/build-fuzz}
+seed=${FUZZ_SEED:-0}
 
 if [[ -n "${FUZZ_BUILD:-}" ]]; then
   grep -q '^COACHLINE_FUZZ:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null ||
@@ -33,7 +35,7 @@ mkdir -p "$build/artifacts"
 run() {
   local target=$1
   mkdir -p "$build/corpus/$target"
-  if "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=60 \
+  if "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=60 -seed="$seed" \
       -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
       "$build/corpus/$target" "$root/tests/fuzz/corpus/$target" >"$build/$target.log" 2>&1; then
     echo "$target: clean for ${seconds} s ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/$target.log" | grep -o '[0-9]*$') runs)"

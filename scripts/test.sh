@@ -55,5 +55,7 @@ cat "$root/build/soak.log"
 ((soaked == 0)) || exit "$soaked"
 test_suite "$root/build-asan"
 
+# A fixed seed: the same commit fuzzes the same inputs on every run, so a failure here is one
+# the change brought or a machine can repeat; long random runs (scripts/fuzz.sh 3600) explore.
 echo "== fuzzing =="
-FUZZ_BUILD="$root/build-asan" "$root/scripts/fuzz.sh" 60
+FUZZ_SEED=1 FUZZ_BUILD="$root/build-asan" "$root/scripts/fuzz.sh" 60
