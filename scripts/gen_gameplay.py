@@ -171,8 +171,9 @@ def watch_video(rewards):
     return {"type": "WatchVideo", "RewadFunction": rewards}
 
 
-# Escape (a phone's back button) presses the topmost uncovered button that carries this.
-BACK_KEY = {"type": "PressOnKey", "key": "Escape"}
+# Escape (a phone's back button), or a game controller's Start, presses the topmost uncovered
+# button that carries this: pause, and resume.
+BACK_KEY = {"type": "PressOnKey", "key": "Escape", "controllerButton": "Start"}
 
 
 def gc_button(name, text, action, anchors, pos, size, color, **kw):

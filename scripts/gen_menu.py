@@ -140,9 +140,9 @@ def button(name, value, icon, anchors, pos, size, color, clicks, font=30, active
 
 
 def on_back(node):
-    """Escape (a phone's back button) presses this button when it is the topmost uncovered one
-    that carries the key: the way out of the panel in front."""
-    node.setdefault("components", []).append({"type": "PressOnKey", "key": "Escape"})
+    """Escape (a phone's back button), or a game controller's B, presses this button when it is
+    the topmost uncovered one that carries the key: the way out of the panel in front."""
+    node.setdefault("components", []).append({"type": "PressOnKey", "key": "Escape", "controllerButton": "B"})
     return node
 
 

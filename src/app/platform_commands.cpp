@@ -97,6 +97,32 @@ Reply touch(Console& console, const Args& a) {
   return Reply::failure(kUsage);
 }
 
+// pad down|up BUTTON, pad axis AXIS VALUE: the first game controller, connected by its input.
+Reply pad(Console& console, const Args& a) {
+  static const char* kUsage = "usage: pad down|up BUTTON, pad axis AXIS VALUE";
+  Input* in = inputOf(console);
+  if (!in) return Reply::failure("there is no input subsystem");
+  if (a.size() == 2 && (a[0] == "down" || a[0] == "up")) {
+    auto b = controllerButtonFromName(a[1]);
+    if (!b) return Reply::failure("unknown controller button \"" + a[1] + "\"");
+    if (a[0] == "down")
+      in->controllerButtonDown(*b);
+    else
+      in->controllerButtonUp(*b);
+    return Reply::success();
+  }
+  if (a.size() == 3 && a[0] == "axis") {
+    auto axis = controllerAxisFromName(a[1]);
+    if (!axis) return Reply::failure("unknown controller axis \"" + a[1] + "\"");
+    float value = 0.0f;
+    if (!parseNumber(a[2], value) || value < -1.0f || value > 1.0f)
+      return Reply::failure("an axis value is a number from -1 to 1, not \"" + a[2] + "\"");
+    in->setControllerAxis(*axis, value);
+    return Reply::success();
+  }
+  return Reply::failure(kUsage);
+}
+
 Reply sounds(Console& console, const Args& a) {
   if (a.size() != 0) return a.usageError();
   AudioSystem* audio = console.engine().subsystem<AudioSystem>();
@@ -162,9 +188,13 @@ void addPlatformCommands(Console& console) {
   console.addCommand("key", "key down|up NAME", [c](const Args& a) { return key(*c, a); });
   console.addCommand("touch", "touch down|move ID X Y | touch up|cancel ID [X Y]",
                      [c](const Args& a) { return touch(*c, a); });
+  console.addCommand("pad", "pad down|up BUTTON | pad axis AXIS VALUE",
+                     [c](const Args& a) { return pad(*c, a); });
   console.addCommand("sounds", "sounds", [c](const Args& a) { return sounds(*c, a); });
-  console.addCommand("screenshot", "screenshot FILE", [c](const Args& a) { return screenshot(*c, a); });
-  console.addCommand("teleport", "teleport PATH X Y Z", [c](const Args& a) { return teleport(*c, a); });
+  console.addCommand("screenshot", "screenshot FILE",
+                     [c](const Args& a) { return screenshot(*c, a); });
+  console.addCommand("teleport", "teleport PATH X Y Z",
+                     [c](const Args& a) { return teleport(*c, a); });
   console.addCommand("utc", "utc [set TEXT]", [c](const Args& a) { return utc(*c, a); });
   console.addCommand("window", "window focus|blur|minimise|restore",
                      [c](const Args& a) { return window(*c, a); });

@@ -252,8 +252,12 @@ TEST_F(ConsoleTest, InputCommandsQueueInputOrExplainTheMistake) {
   Input& input = *engine().subsystem<Input>();
   EXPECT_EQ(answer("key down Left")["ok"], true);
   EXPECT_EQ(answer("touch down 3 12.5 40")["ok"], true);
+  EXPECT_EQ(answer("pad down Start")["ok"], true);
+  EXPECT_EQ(answer("pad axis LeftX -0.75")["ok"], true);
   console.execute("frames 1");
   EXPECT_TRUE(input.keyPressed(Key::Left));
+  EXPECT_TRUE(input.controllerButtonPressed(ControllerButton::Start));
+  EXPECT_LT(input.controllerAxis(ControllerAxis::LeftX), -0.5f);
   ASSERT_NE(input.findTouch(3), nullptr);
   EXPECT_EQ(input.findTouch(3)->position, Vec2(12.5f, 40));
   EXPECT_EQ(answer("touch up 3")["ok"], true);
@@ -269,7 +273,12 @@ TEST_F(ConsoleTest, InputCommandsQueueInputOrExplainTheMistake) {
       {"touch move 1 a 2", "bad touch position \"a 2\""},
       {"touch move 1 1,5 2", "bad touch position \"1,5 2\""},
       {"touch down 1", kTouchUsage},
-      {"touch up 1 2", kTouchUsage}};
+      {"touch up 1 2", kTouchUsage},
+      {"pad down Select", "unknown controller button \"Select\""},
+      {"pad axis Wheel 0", "unknown controller axis \"Wheel\""},
+      {"pad axis LeftY 2", "an axis value is a number from -1 to 1, not \"2\""},
+      {"pad axis LeftY nan", "an axis value is a number from -1 to 1, not \"nan\""},
+      {"pad press A", "usage: pad down|up BUTTON, pad axis AXIS VALUE"}};
   for (const auto& [line, error] : bad) EXPECT_EQ(answer(line)["error"], error) << line;
 }
 

@@ -8,7 +8,9 @@
 namespace cl {
 
 void PressOnKey::reflect(TypeBuilder<PressOnKey>& t) {
-  t.field("key", &PressOnKey::key).field("button", &PressOnKey::button);
+  t.field("key", &PressOnKey::key)
+      .field("controllerButton", &PressOnKey::controllerButton)
+      .field("button", &PressOnKey::button);
 }
 
 Button* PressOnKey::target() const {
@@ -16,13 +18,20 @@ Button* PressOnKey::target() const {
   return object().getComponent<Button>();
 }
 
-std::optional<Key> PressOnKey::parsedKey() const {
-  return keyFromName(key);
+std::vector<PressTrigger> PressOnKey::triggers() const {
+  std::vector<PressTrigger> out;
+  if (std::optional<Key> k = keyFromName(key)) out.emplace_back(*k);
+  if (std::optional<ControllerButton> b = controllerButtonFromName(controllerButton))
+    out.emplace_back(*b);
+  return out;
 }
 
 void PressOnKey::onEnable() {
-  if (!parsedKey())
+  if (!key.empty() && !keyFromName(key))
     engine().log().error("PressOnKey at " + object().path() + ": unknown key \"" + key + "\"");
+  if (!controllerButton.empty() && !controllerButtonFromName(controllerButton))
+    engine().log().error("PressOnKey at " + object().path() + ": unknown controller button \"" +
+                         controllerButton + "\"");
   if (UiSystem* ui = engine().subsystem<UiSystem>()) ui->addKeyPress(this);
 }
 

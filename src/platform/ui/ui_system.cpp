@@ -496,33 +496,35 @@ void UiSystem::clickAt(Vec2 p) {
 // ---- frame hooks ----------------------------------------------------------------------------
 
 void UiSystem::pressKeyedButtons(const Input& input) {
-  std::vector<Key> keys;  // the distinct keys that went down and something waits for
-  for (const PressOnKey* p : keyPresses_)
-    if (std::optional<Key> k = p->parsedKey();
-        k && input.keyPressed(*k) && std::find(keys.begin(), keys.end(), *k) == keys.end())
-      keys.push_back(*k);
-  for (Key key : keys) {
-    layoutIfStale();  // an earlier key's press may have changed the screen
-    Button* best = nullptr;
-    const HitEntry* bestHit = nullptr;
-    for (const PressOnKey* p : keyPresses_) {
-      if (p->parsedKey() != key || !p->isActiveAndEnabled()) continue;
-      Button* b = p->target();
-      if (!b || !b->isInteractable()) continue;
-      SceneObject& o = b->object();
-      const Vec2 centre(
-          o.transform().transformPoint(Vec3(RectTransform::rectOf(o).center(), 0.0f)));
-      const HitEntry* h = hitAt(centre);
-      // Uncovered at its centre; later hit entries are drawn on top.
-      if (h && selectableFor(h->graphic) == b && (!bestHit || h > bestHit)) {
-        best = b;
-        bestHit = h;
-      }
+  auto wentDown = [&input](const PressTrigger& t) {
+    if (const Key* k = std::get_if<Key>(&t)) return input.keyPressed(*k);
+    return input.controllerButtonPressed(std::get<ControllerButton>(t));
+  };
+  // One press a frame, of the topmost button waiting for what went down: Escape and Start at
+  // once mean one back, not a pause and then its resume.
+  Button* best = nullptr;
+  const HitEntry* bestHit = nullptr;
+  bool laidOut = false;
+  for (const PressOnKey* p : keyPresses_) {
+    if (!p->isActiveAndEnabled()) continue;
+    std::vector<PressTrigger> waits = p->triggers();
+    if (std::none_of(waits.begin(), waits.end(), wentDown)) continue;
+    Button* b = p->target();
+    if (!b || !b->isInteractable()) continue;
+    if (!laidOut) layoutIfStale();
+    laidOut = true;
+    SceneObject& o = b->object();
+    const Vec2 centre(o.transform().transformPoint(Vec3(RectTransform::rectOf(o).center(), 0.0f)));
+    const HitEntry* h = hitAt(centre);
+    // Uncovered at its centre; later hit entries are drawn on top.
+    if (h && selectableFor(h->graphic) == b && (!bestHit || h > bestHit)) {
+      best = b;
+      bestHit = h;
     }
-    if (!best) continue;
-    changed();  // whatever the press does may move or hide widgets
-    best->click();
   }
+  if (!best) return;
+  changed();  // whatever the press does may move or hide widgets
+  best->click();
 }
 
 void UiSystem::onInput() {

@@ -115,6 +115,30 @@ TEST_F(EventSystemTest, AKeyPressesTheTopmostUncoveredButtonThatWaitsForIt) {
   }
 }
 
+TEST_F(EventSystemTest, AControllerButtonPressesAsAKeyDoesAndOnePressAFrame) {
+  auto waiting = [this](const char* path, const char* key, const char* pad) {
+    auto* p = engine().find(path)->addComponent<PressOnKey>();
+    p->key = key;
+    p->controllerButton = pad;
+  };
+  waiting("/Canvas/Front", "Escape", "Start");
+  waiting("/Overlay/Top", "Escape", "");  // topmost, but deaf to the pad
+  input->controllerButtonDown(ControllerButton::Start);
+  step(2);
+  input->controllerButtonUp(ControllerButton::Start);
+  step();
+  EXPECT_EQ(clicks, (std::map<std::string, int>{{"/Canvas/Front", 1}}));
+
+  // Both at once: one press, of the topmost; pressing it hides it, so a second would reach Front.
+  clicks.clear();
+  engine().find("/Overlay/Top")->getComponent<PressOnKey>()->controllerButton = "Start";
+  button("/Overlay/Top").onClick.addListener([this] { engine().find("/Overlay/Top")->setActive(false); });
+  input->keyDown(Key::Escape);
+  input->controllerButtonDown(ControllerButton::Start);
+  step();
+  EXPECT_EQ(clicks, (std::map<std::string, int>{{"/Overlay/Top", 1}}));
+}
+
 TEST_F(EventSystemTest, AClickNeedsPressAndReleaseOnTheSameButton) {
   ui->pointerDown(3, kOverlap);
   EXPECT_TRUE(button("/Canvas/Front").pressed());

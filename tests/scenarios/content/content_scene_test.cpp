@@ -87,6 +87,20 @@ TEST(Content, ThePausePanelIsOverTheTutorialAndTakesItsPresses) {
   EXPECT_EQ(r.answers[5]["ok"], true) << r.answers[5].dump();
 }
 
+// A game controller's Start pauses a level and resumes it, as Escape does.
+TEST(Content, ControllerStartPausesAndResumesALevel) {
+  Played r = play("GamePlay", 0, "settings set LevelNoSummer int 4",
+                  "advance 12\npad down Start\nframes 2\npad up Start\n"
+                  "find /Canvas/PausePannel\ntime\n"
+                  "pad down Start\nframes 2\npad up Start\n"
+                  "find /Canvas/PausePannel\ntime\n");
+  EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+  EXPECT_EQ(r.answers[4]["active"], true) << r.answers[4].dump();
+  EXPECT_EQ(r.answers[5]["timeScale"], 0.0) << r.answers[5].dump();
+  EXPECT_EQ(r.answers[9]["active"], false) << r.answers[9].dump();
+  EXPECT_EQ(r.answers[10]["timeScale"], 1.0) << r.answers[10].dump();
+}
+
 TEST(Content, SummerLevelFourPicksUpThePassengerAndPaysAtTheEndPoint) {
   Played r = play("GamePlay", PlayMode::kSummer, "settings set LevelNoSummer int 4\n",
                   "advance 8\n"

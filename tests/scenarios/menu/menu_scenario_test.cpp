@@ -74,6 +74,24 @@ TEST_F(MenuScenario, BuyBusOneInTheGarageAndTakeItToTheSelection) {
       {"sink": "service", "name": "Go_To_Mode_Selection"}])"));
 }
 
+// The back button of a phone: Escape or a game controller's B closes the panel in front, and on
+// the main panel asks whether to leave.
+TEST_F(MenuScenario, EscapeAndTheControllersBGoBack) {
+  must("frames 10");
+  must("click /Canvas/MenuPanel/Settings");
+  must("frames 1");
+  ASSERT_TRUE(shown("/Canvas/SeetingPanel"));
+  must("pad down B");
+  must("frames 2");
+  must("pad up B");
+  EXPECT_FALSE(shown("/Canvas/SeetingPanel"));
+  EXPECT_FALSE(shown("/Canvas/QuitPanel"));  // one press: the main panel's back waits for the next
+  must("key down Escape");
+  must("frames 2");
+  must("key up Escape");
+  EXPECT_TRUE(shown("/Canvas/QuitPanel"));
+}
+
 TEST_F(MenuScenario, ThePlaySceneMenuButtonReachesTheMenuWithOneSoundManager) {
   must("advance 0.5");
   must("settings set LevelNoSummer int 1");
