@@ -291,7 +291,8 @@ def console():
     # Undefined casts: a whole number beyond an int or a float beyond a float passed as an argument.
     write("console_fuzz", "numbers_out_of_range",
           "call /Holder Target Count 1e30\ncall /Holder Target Count 2147483648\n"
-          "call /Holder Target Scale 1e300\n")
+          "call /Holder Target Scale 1e300\n"
+          "call /Holder Target Count 1073741824\ncall /Holder Target Count 1073741824\n")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@ struct Prize {
 class Target : public Behaviour {
  public:
   std::string last;
-  int calls = 0;
+  std::int64_t calls = 0;  // wide: the console fuzz target sums any ints a script passes
   float scale = 1.0f;
   bool on = false;
   void Hit() { ++calls; }
