@@ -60,8 +60,9 @@ struct UiDrawItem {
 // interactable swallows the press; so does a graphic with no selectable. A click is a press and
 // a release over the same selectable without a drag in between. Drags go to the nearest slider
 // or scroll view at or above the pressed graphic.
-// Keys: of the enabled PressOnKey behaviours whose key went down this frame, the one whose
-// button is the topmost hit at its own centre (and interactable) presses it, once per key.
+// Keys: of the enabled PressOnKey behaviours whose key or controller button went down this
+// frame, the one whose button is the topmost hit at its own centre (and interactable) presses
+// it: one press a frame.
 class UiSystem : public Subsystem {
  public:
   SubsystemSlot slot() const override { return SubsystemSlot::Ui; }
