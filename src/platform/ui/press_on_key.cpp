@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/reflection.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 
@@ -18,12 +19,10 @@ Button* PressOnKey::target() const {
   return object().getComponent<Button>();
 }
 
-std::vector<PressTrigger> PressOnKey::triggers() const {
-  std::vector<PressTrigger> out;
-  if (std::optional<Key> k = keyFromName(key)) out.emplace_back(*k);
-  if (std::optional<ControllerButton> b = controllerButtonFromName(controllerButton))
-    out.emplace_back(*b);
-  return out;
+bool PressOnKey::wentDown(const Input& input) const {
+  if (std::optional<Key> k = keyFromName(key); k && input.keyPressed(*k)) return true;
+  std::optional<ControllerButton> b = controllerButtonFromName(controllerButton);
+  return b && input.controllerButtonPressed(*b);
 }
 
 void PressOnKey::onEnable() {

@@ -1,21 +1,15 @@
 #pragma once
 
 #include <string>
-#include <variant>
-#include <vector>
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/type_registry.h"
-#include "platform/input/controller.h"
-#include "platform/input/key.h"
 
 namespace cl {
 
 class Button;
-
-// What goes down to press a button: a key or a game-controller button.
-using PressTrigger = std::variant<Key, ControllerButton>;
+class Input;
 
 // Presses a button when a key (or a game-controller button) goes down, as a phone's back button
 // presses the back or close button of the screen in front. Of all those waiting for the key, the
@@ -31,8 +25,8 @@ class PressOnKey : public Behaviour {
   static void reflect(TypeBuilder<PressOnKey>& t);
 
   Button* target() const;
-  // The key and the controller button that are set and known.
-  std::vector<PressTrigger> triggers() const;
+  // Its key or its controller button went down this frame.
+  bool wentDown(const Input& input) const;
 
   void onEnable() override;
   void onDisable() override;

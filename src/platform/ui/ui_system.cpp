@@ -496,19 +496,13 @@ void UiSystem::clickAt(Vec2 p) {
 // ---- frame hooks ----------------------------------------------------------------------------
 
 void UiSystem::pressKeyedButtons(const Input& input) {
-  auto wentDown = [&input](const PressTrigger& t) {
-    if (const Key* k = std::get_if<Key>(&t)) return input.keyPressed(*k);
-    return input.controllerButtonPressed(std::get<ControllerButton>(t));
-  };
   // One press a frame, of the topmost button waiting for what went down: Escape and Start at
   // once mean one back, not a pause and then its resume.
   Button* best = nullptr;
   const HitEntry* bestHit = nullptr;
   bool laidOut = false;
   for (const PressOnKey* p : keyPresses_) {
-    if (!p->isActiveAndEnabled()) continue;
-    std::vector<PressTrigger> waits = p->triggers();
-    if (std::none_of(waits.begin(), waits.end(), wentDown)) continue;
+    if (!p->isActiveAndEnabled() || !p->wentDown(input)) continue;
     Button* b = p->target();
     if (!b || !b->isInteractable()) continue;
     if (!laidOut) layoutIfStale();
